@@ -12,6 +12,9 @@
 //   ds.Edit(); ds.FieldByName("Name")->SetAsString("X"); ds.Post();   // UPDATE ... WHERE key
 //   ds.Append(); ...; ds.Post();  ds.FieldByName("ID")->AsInteger();   // auto-increment key read back
 //
+// Field objects live from the open to the close; a re-read (Requery, a range of TQemTable) with
+// the same columns keeps them, so a TQemField* taken before stays valid.
+//
 // States: dsInactive (closed), dsBrowse, dsEdit, dsInsert, dsSetKey (key entry, for TQemTable).
 // Record numbers are 1-based; RecNo() is 0 on an empty result.
 //

@@ -201,8 +201,11 @@ private slots:
         QCOMPARE(f.takeSent(), 1);  // the rows of the key, nothing about keys or columns
         QVERIFY(t.FindKey({7, 1003}));
         QCOMPARE(f.takeSent(), 0);
+        const TQemField* name = t.FieldByName(QStringLiteral("Name"));
         t.SetRange({7, 1001}, {7, 1003});
         QCOMPARE(f.takeSent(), 1);
+        QCOMPARE(t.FieldByName(QStringLiteral("Name")), name);  // same columns: the same field objects
+        QCOMPARE(name->AsString(), QStringLiteral("Müller"));
         QVERIFY(t.FindKey({7, 1002}));  // among the current rows
         QCOMPARE(f.takeSent(), 0);
         QVERIFY(!t.FindKey({9, 1}));
