@@ -70,7 +70,8 @@ bool openMariaDb(QSqlDatabase& db, const QString& address, const QString& user, 
     return true;
 }
 
-// The product Qem-Stavro SQL (kind 3) with the demo database and client 1, and QemDatev.ini
+// The product Qem-Stavro SQL (kind 3) with the demo database and client 1, the export of the
+// personal accounts' labels, and QemDatev.ini
 // with the DATEV target DIR/DATEV/ and the DATEV numbers, as the program reads them there.
 bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung)
 {
@@ -85,6 +86,11 @@ bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung
             err() << "Registry-Datei nicht geschrieben: " << RegistryDatei() << "\n";
             return false;
         }
+    }
+    // The demo's DATEV run also writes the account labels of its personal accounts.
+    if (!EinstellungSchreiben(QStringLiteral("TVK_Export"), QStringLiteral("KONTEN_EXP"), QStringLiteral("1"))) {
+        err() << "Registry-Datei nicht geschrieben: " << RegistryDatei() << "\n";
+        return false;
     }
     PfadeSetzen();
     Einstellungen& e = einstellungen();
