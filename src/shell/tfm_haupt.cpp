@@ -66,7 +66,7 @@ TFM_Haupt::TFM_Haupt(Optionen optionen, QWidget* parent)
     layout->addLayout(journalBereich_, 1);
     setCentralWidget(mitte);
     statusBar();
-    resize(1024, 700);
+    resize(1280, 760);
 }
 
 // The local database and the settings go before the connection does.
