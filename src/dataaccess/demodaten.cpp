@@ -309,13 +309,20 @@ bool frei1Multi(int mandant) { return mandant == 1; }
 bool zaehlt(int art) { return art == 0 || art == 2 || art == 6 || art == 11 || art == 12 || art == 15; }
 
 // The document total as the import reconciles it: positions, discount, additional costs.
-double belegBetrag(const Beleg& b, const QDate& datum)
+struct BelegSumme {
+    double brutto = 0;
+    double netto = 0;
+};
+
+// The document's total and net amount as the product stores them in Betrag and Netto.
+BelegSumme belegBetrag(const Beleg& b, const QDate& datum)
 {
-    auto brutto = [&](double netOrGross, double rate) {
-        return b.steuer == 2 ? netOrGross + netOrGross * rate : netOrGross;
-    };
     const bool mitSteuer = b.steuer <= 2;
-    double summe = 0;
+    BelegSumme summe;
+    auto add = [&](double netOrGross, double rate) {
+        summe.brutto += b.steuer == 2 ? netOrGross + netOrGross * rate : netOrGross;
+        summe.netto += b.steuer == 2 ? netOrGross : netOrGross / (1 + rate);
+    };
     for (const Pos& p : b.pos) {
         if (!zaehlt(p.art))
             continue;
@@ -327,12 +334,13 @@ double belegBetrag(const Beleg& b, const QDate& datum)
         const QString frei = QString::fromUtf8(p.frei1).trimmed();
         if (frei1Multi(b.mandant) && !frei.isEmpty())
             m *= QString(frei).replace(QLatin1Char(','), QLatin1Char('.')).toDouble();
-        summe += brutto(round2(p.preis * a * m / pe * (1 - p.rabatt / 100)), rate);
+        add(round2(p.preis * a * m / pe * (1 - p.rabatt / 100)), rate);
     }
-    summe *= 1 - b.grabatt / 100;
+    summe.brutto *= 1 - b.grabatt / 100;
+    summe.netto *= 1 - b.grabatt / 100;
     const int code = b.versandMwSt >= 1 ? b.versandMwSt : versandMwstDesMandanten(b.mandant);
-    summe += brutto(b.porto + b.verpackung, mitSteuer ? satzAm(code, datum) : 0.0);
-    return round2(summe);
+    add(b.porto + b.verpackung, mitSteuer ? satzAm(code, datum) : 0.0);
+    return {round2(summe.brutto), round2(summe.netto)};
 }
 
 // ---- writing -----------------------------------------------------------------------------
@@ -464,7 +472,8 @@ bool Writer::belege()
         ++id;
         const QDate datum = b.festesDatum.isValid() ? b.festesDatum : tag(b.tageVor);
         const QDate buchdatum = b.buchTageVor ? tag(*b.buchTageVor) : datum;
-        const double betrag = belegBetrag(b, datum);
+        const BelegSumme summe = belegBetrag(b, datum);
+        const double betrag = summe.brutto;
         const double direkt = b.vollBezahlt ? round2(betrag + b.mehr - b.minderung) : b.direkt;
         double teil = 0;
         for (const Tz& z : b.zahlungen) {
@@ -480,7 +489,7 @@ bool Writer::belege()
                          {"Vorgangsnummer", s(b.nr)}, {"Auftragsnummer", s(b.auftragsnummer)},
                          {"ShopID", s(b.shopId)}, {"Vorgangsdatum", datum}, {"Buchdatum", buchdatum},
                          {"Steuer", b.steuer}, {"L_Land", s(adr.land)}, {"GRabatt", b.grabatt},
-                         {"Porto", b.porto}, {"Verpackung", b.verpackung}, {"Betrag", betrag},
+                         {"Porto", b.porto}, {"Verpackung", b.verpackung}, {"Betrag", betrag}, {"Netto", summe.netto},
                          {"Bezahlt", bezahlt}, {"BezahlungDirekt", direkt},
                          {"Offen", round2(betrag - bezahlt - b.minderung)}, {"Minderung", b.minderung},
                          {"Zahlungsart", b.zahlungsart}, {"Konto", b.konto}, {"Tage1", b.tage1},

@@ -56,6 +56,7 @@ WawiTabelle auftrag()
              f("Versicherung", T::Float),
              opt("Mindermengenzuschlag", T::Float),
              f("Betrag", T::Float),
+             opt("Netto", T::Float),
              f("Bezahlt", T::Float),
              f("BezahlungDirekt", T::Float),
              f("Offen", T::Float),
