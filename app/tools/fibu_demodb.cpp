@@ -102,7 +102,7 @@ bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung
     e.DateV_Abrechnr = QStringLiteral("1");
     e.DateV_Stnr = QStringLiteral("29098");
     e.DateV_MandantNr = QStringLiteral("55003");
-    e.DateV_Berater = QStringLiteral("Steuerkanzlei Hansen & Partner");
+    e.DateV_Berater = QStringLiteral("Hansen");  // the dialog keeps 9 characters of it
     QDir().mkpath(e.DateV_Path);
     if (!EinstellungenSpeichern()) {
         err() << "QemDatev.ini nicht geschrieben in " << abs << "\n";
