@@ -3,9 +3,8 @@
 //      (MariaDB and SQLite); target at most 2x;
 //   2. a query round trip (open, read, close of a one-row SELECT) on MariaDB over loopback,
 //      against the same statement through Qt SQL; target at most 1.5x.
-// MariaDB: the server named by FIBU_TEST_MARIADB (host:port), else one started for the run with
-// scripts/mariadb-test-server.sh in a temporary directory on 127.0.0.1 (port FIBU_BENCH_MARIADB_PORT,
-// default 23406) and stopped afterwards.
+// MariaDB: the server named by FIBU_TEST_MARIADB (host:port), else one started for the run on
+// 127.0.0.1 and stopped afterwards.
 
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemquery.h"
@@ -13,7 +12,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QTemporaryDir>
@@ -120,17 +118,10 @@ void compareRoundTrip(TQemConnection& conn)
 
 void benchMariaDb()
 {
-    QTemporaryDir serverDir;
-    QString script;
-    QString port = qEnvironmentVariable("FIBU_BENCH_MARIADB_PORT", QStringLiteral("23406"));
-    const bool own = !testsupport::TestMariaDb::available();
-    if (own) {
-        script = testsupport::sourceDir() + QStringLiteral("/scripts/mariadb-test-server.sh");
-        if (QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("start"), serverDir.path(), port}) != 0) {
-            std::printf("MariaDB: test server could not be started, skipped\n");
-            return;
-        }
-        qputenv("FIBU_TEST_MARIADB", QByteArray("127.0.0.1:") + port.toLatin1());
+    testsupport::OwnMariaDb server(QStringLiteral("bench-core"));
+    if (!testsupport::TestMariaDb::available()) {
+        std::printf("MariaDB: test server could not be started, skipped\n");
+        return;
     }
     {
         testsupport::TestMariaDb db(QStringLiteral("bench"));
@@ -143,10 +134,6 @@ void benchMariaDb()
             compareOpen("MariaDB", conn);
             compareRoundTrip(conn);
         }
-    }
-    if (own) {
-        QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("stop"), serverDir.path(), port});
-        qunsetenv("FIBU_TEST_MARIADB");
     }
 }
 

@@ -8,7 +8,6 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QTemporaryDir>
 
@@ -40,33 +39,6 @@ bool run(const char* dialect, QSqlDatabase db, const BenchOptions& o)
     return true;
 }
 
-// A private MariaDB server for the run when CTest's fixture is not around.
-class OwnServer {
-public:
-    OwnServer()
-    {
-        if (testsupport::TestMariaDb::available())
-            return;
-        script_ = testsupport::sourceDir() + QStringLiteral("/scripts/mariadb-test-server.sh");
-        port_ = QString::number(30000 + QCoreApplication::applicationPid() % 20000);
-        started_ = QProcess::execute(QStringLiteral("bash"), {script_, QStringLiteral("start"), dir_, port_}) == 0;
-        if (started_)
-            qputenv("FIBU_TEST_MARIADB", QByteArray("127.0.0.1:") + port_.toLatin1());
-    }
-    ~OwnServer()
-    {
-        if (started_)
-            QProcess::execute(QStringLiteral("bash"), {script_, QStringLiteral("stop"), dir_, port_});
-    }
-
-private:
-    // Kept beside the benchmark, so the next run starts without initialising a data directory.
-    QString dir_ = QCoreApplication::applicationDirPath() + QStringLiteral("/mariadb-bench");
-    QString script_;
-    QString port_;
-    bool started_ = false;
-};
-
 }  // namespace
 
 int main(int argc, char** argv)
@@ -85,7 +57,7 @@ int main(int argc, char** argv)
     }
     QSqlDatabase::removeDatabase(QStringLiteral("bench"));
 
-    OwnServer server;
+    testsupport::OwnMariaDb server(QStringLiteral("bench"));
     if (!testsupport::TestMariaDb::available()) {
         std::printf("MariaDB  kein Testserver verfügbar\n");
         return ok ? 0 : 1;

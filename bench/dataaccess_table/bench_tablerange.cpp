@@ -14,7 +14,6 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QSqlQuery>
 
 #include <algorithm>
@@ -175,21 +174,11 @@ int run()
 int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
-    const QString script = testsupport::sourceDir() + QStringLiteral("/scripts/mariadb-test-server.sh");
-    const QString dir = QCoreApplication::applicationDirPath() + QStringLiteral("/mariadb-bench-table");
-    const QString port = QString::number(30000 + QCoreApplication::applicationPid() % 20000);
-    bool own = false;
-    if (!testsupport::TestMariaDb::available()) {
-        own = QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("start"), dir, port}) == 0;
-        if (own)
-            qputenv("FIBU_TEST_MARIADB", QByteArray("127.0.0.1:") + port.toLatin1());
-    }
+    testsupport::OwnMariaDb server(QStringLiteral("bench-table"));
     int rc = 0;
     if (!testsupport::TestMariaDb::available())
         std::printf("MariaDB  kein Testserver verfügbar\n");
     else
         rc = run();
-    if (own)
-        QProcess::execute(QStringLiteral("bash"), {script, QStringLiteral("stop"), dir, port});
     return rc;
 }

@@ -20,7 +20,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -30,32 +29,6 @@
 #include <sys/resource.h>
 
 namespace {
-
-// A private MariaDB server for the run when CTest's fixture is not around.
-class OwnServer {
-public:
-    OwnServer()
-    {
-        if (testsupport::TestMariaDb::available())
-            return;
-        script_ = testsupport::sourceDir() + QStringLiteral("/scripts/mariadb-test-server.sh");
-        port_ = QString::number(30000 + (QCoreApplication::applicationPid() + 7) % 20000);
-        started_ = QProcess::execute(QStringLiteral("bash"), {script_, QStringLiteral("start"), dir_, port_}) == 0;
-        if (started_)
-            qputenv("FIBU_TEST_MARIADB", QByteArray("127.0.0.1:") + port_.toLatin1());
-    }
-    ~OwnServer()
-    {
-        if (started_)
-            QProcess::execute(QStringLiteral("bash"), {script_, QStringLiteral("stop"), dir_, port_});
-    }
-
-private:
-    QString dir_ = QCoreApplication::applicationDirPath() + QStringLiteral("/mariadb-bench-export");
-    QString script_;
-    QString port_;
-    bool started_ = false;
-};
 
 bool exec(QSqlQuery& q, const QString& sql)
 {
@@ -164,7 +137,7 @@ int main(int argc, char** argv)
     const int auftraege = argc > 2 ? QByteArray(argv[2]).toInt() : 250000;
     const int laeufe = argc > 3 ? QByteArray(argv[3]).toInt() : 3;
 
-    OwnServer server;
+    testsupport::OwnMariaDb server(QStringLiteral("bench-export"));
     if (!testsupport::TestMariaDb::available()) {
         std::printf("MariaDB  kein Testserver verfügbar\n");
         return 1;

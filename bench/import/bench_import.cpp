@@ -10,37 +10,10 @@
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 
 #include <cstdio>
 
 namespace {
-
-// A private MariaDB server for the run when CTest's fixture is not around.
-class OwnServer {
-public:
-    OwnServer()
-    {
-        if (testsupport::TestMariaDb::available())
-            return;
-        script_ = testsupport::sourceDir() + QStringLiteral("/scripts/mariadb-test-server.sh");
-        port_ = QString::number(30000 + QCoreApplication::applicationPid() % 20000);
-        started_ = QProcess::execute(QStringLiteral("bash"), {script_, QStringLiteral("start"), dir_, port_}) == 0;
-        if (started_)
-            qputenv("FIBU_TEST_MARIADB", QByteArray("127.0.0.1:") + port_.toLatin1());
-    }
-    ~OwnServer()
-    {
-        if (started_)
-            QProcess::execute(QStringLiteral("bash"), {script_, QStringLiteral("stop"), dir_, port_});
-    }
-
-private:
-    QString dir_ = QCoreApplication::applicationDirPath() + QStringLiteral("/mariadb-bench-import");
-    QString script_;
-    QString port_;
-    bool started_ = false;
-};
 
 double sekunden(qint64 ns)
 {
@@ -58,7 +31,7 @@ int main(int argc, char** argv)
     o.belege = argc > 1 ? QByteArray(argv[1]).toInt() : 11400;
     o.positionen = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
 
-    OwnServer eigenerServer;
+    testsupport::OwnMariaDb eigenerServer(QStringLiteral("bench-import"));
     if (!testsupport::TestMariaDb::available()) {
         std::printf("bench_import: kein MariaDB-Testserver verfügbar\n");
         return 1;

@@ -7,6 +7,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QCoreApplication>
+#include <QProcess>
 
 namespace testsupport {
 
@@ -135,6 +136,35 @@ QString TestMariaDb::connectionString() const
 QSqlDatabase TestMariaDb::raw() const
 {
     return QSqlDatabase::database(name_, false);
+}
+
+namespace {
+
+QString serverScript()
+{
+    return sourceDir() + QStringLiteral("/scripts/mariadb-test-server.sh");
+}
+
+}  // namespace
+
+OwnMariaDb::OwnMariaDb(const QString& name)
+    : dir_(QCoreApplication::applicationDirPath() + QStringLiteral("/mariadb-") + name)
+    // Per process and benchmark, so two benchmarks run side by side do not meet.
+    , port_(QString::number(30000 + (QCoreApplication::applicationPid() + qHash(name)) % 20000))
+{
+    if (TestMariaDb::available())
+        return;
+    started_ = QProcess::execute(QStringLiteral("bash"), {serverScript(), QStringLiteral("start"), dir_, port_}) == 0;
+    if (started_)
+        qputenv("FIBU_TEST_MARIADB", QByteArray("127.0.0.1:") + port_.toLatin1());
+}
+
+OwnMariaDb::~OwnMariaDb()
+{
+    if (!started_)
+        return;
+    QProcess::execute(QStringLiteral("bash"), {serverScript(), QStringLiteral("stop"), dir_, port_});
+    qunsetenv("FIBU_TEST_MARIADB");
 }
 
 }  // namespace testsupport

@@ -7,6 +7,7 @@
 // TestMariaDb: a fresh database on the test server that CTest's fixture started on 127.0.0.1
 //   (address in FIBU_TEST_MARIADB as "host:port"); dropped on destruction. Tests that need it
 //   call TestMariaDb::available() and QSKIP otherwise only when not run under CTest.
+// OwnMariaDb: a private server for a benchmark run outside CTest, on 127.0.0.1.
 
 #include <QSqlDatabase>
 #include <QString>
@@ -65,6 +66,23 @@ private:
     QString name_;
     QString error_;
     bool valid_ = false;
+};
+
+// A private MariaDB server on 127.0.0.1 for a benchmark run when CTest's fixture is not around:
+// its data directory <benchmark dir>/mariadb-<name> is kept, so the next run starts without
+// initialising it again; the server stops on destruction. While it lives FIBU_TEST_MARIADB
+// names it, so TestMariaDb works as under CTest.
+class OwnMariaDb {
+public:
+    explicit OwnMariaDb(const QString& name);
+    ~OwnMariaDb();
+    OwnMariaDb(const OwnMariaDb&) = delete;
+    OwnMariaDb& operator=(const OwnMariaDb&) = delete;
+
+private:
+    QString dir_;
+    QString port_;
+    bool started_ = false;
 };
 
 }  // namespace testsupport
