@@ -930,8 +930,10 @@ void TQemTable::InternalDelete()
         return;
     }
     const QString first = firstColumnName();
-    QString key = firstColumnText();
-    QString where = first + QLatin1Char('=') + key;
+    const QString key = firstColumnText();
+    // The key as a literal of its column: a text key written bare would be read as SQL and
+    // could name other rows than this one.
+    QString where = first + QLatin1Char('=') + FieldToSqlLiteral(Fields(0), SERVER_TYPE);
     if (SERVER_TYPE == stMySql && (key.isEmpty() || key == QLatin1String("0"))) {
         const TQemField* dummy = FindField(QStringLiteral("Qem_dummy"));
         if (dummy && dummy->AsString().size() >= 9)

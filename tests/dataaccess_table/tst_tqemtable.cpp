@@ -564,6 +564,32 @@ private slots:
         QCOMPARE(t->Fields(0)->AsInteger(), second);
     }
 
+    // A joined result whose base table is keyed by a text: the DELETE names the key as a text
+    // literal, so a key that reads like SQL removes its own row and no other.
+    void joinDeleteTextKey_data() { dialects_data(); }
+    void joinDeleteTextKey()
+    {
+        QFETCH(QString, dialect);
+        Fixture f(dialect);
+        f.create(QStringLiteral("Lager.DB"), {{"Code", ftString, 20}, {"Auftrag", ftInteger, 0}},
+                 {{"DEFAULT", "Code", false}});
+        for (const char* row : {"('0 OR 1=1',100)", "('B''s',100)", "('C',101)"})
+            f.conn.ExecSQL(QStringLiteral("INSERT INTO Lager (Code,Auftrag) VALUES ") + QString::fromLatin1(row));
+        auto t = table(f, QStringLiteral("Lager.DB"));
+        t->SQL_SELECT = QStringLiteral("SELECT Lager.*, Auftrag.Name FROM Lager JOIN Auftrag ON Auftrag.Auftrag = Lager.Auftrag");
+        t->Open();
+        QCOMPARE(t->RecordCount(), 3);
+        QCOMPARE(t->Fields(0)->AsString(), QStringLiteral("0 OR 1=1"));
+        f.mark();
+        t->Delete();
+        QVERIFY2(f.log.contains(QStringLiteral("DELETE FROM Lager WHERE Code='0 OR 1=1'")), qPrintable(f.log.join('\n')));
+        QCOMPARE(f.conn.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Lager")).toInt(), 2);
+        QCOMPARE(t->Fields(0)->AsString(), QStringLiteral("B's"));
+        t->Delete();
+        QCOMPARE(f.conn.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Lager")).toInt(), 1);
+        QCOMPARE(f.conn.QueryValue(QStringLiteral("SELECT Code FROM Lager")).toString(), QStringLiteral("C"));
+    }
+
     // Dates in a range (the key list names a date column, so German texts and QDate values are
     // written as the server's date literals), and an empty value on a numeric key as IS NULL.
     void dateRange_data() { dialects_data(); }
