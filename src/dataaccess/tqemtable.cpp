@@ -823,8 +823,9 @@ void TQemTable::InternalPost()
 
 TDataAction TQemTable::PostError(const EQemDatabaseError& error)
 {
-    // A row held by another user is not written by a second statement that would wait again.
-    if (isLockError(error.message()) || BaseName().trimmed().isEmpty())
+    // A row held by another user is not written by a second statement that would wait again;
+    // a fallback that failed itself is not sent twice.
+    if (isLockError(error.message()) || BaseName().trimmed().isEmpty() || selfPost_)
         return TQemDataSet::PostError(error);
     runFallback(State() == dsInsert);
     return daHandled;
@@ -855,6 +856,9 @@ void TQemTable::runFallback(bool insert)
             throw EQemDatabaseError(RowLockedMessage(BaseName()));
         logSql(QStringLiteral("SQLFehler: ") + e.message());
         logSql(statement);
+        // Nothing was written: the row stays in editing and the caller learns it, so that no
+        // one takes a document flag or an address number for saved that the server refused.
+        throw;
     }
 }
 

@@ -19,7 +19,8 @@
 // Posting: Edit/Post sends an UPDATE by the key with only the changed columns; an insert reads
 // its new auto-increment key back (MySQL: the insert token in Qem_dummy, else LAST_INSERT_ID).
 // A post the server rejects is completed by an explicit INSERT or UPDATE (no error for the
-// caller; a failure of that statement is only logged). A row held by another user is the
+// caller). When that statement fails too, it is logged and its error raised: the row stays in
+// editing and nothing counts as saved that the server refused. A row held by another user is the
 // exception: the post waits at most LockWaitSeconds per try (MySQL: innodb_lock_wait_timeout of
 // the session), tries LockRetries more times, and raises EQemDatabaseError with the German text
 // of RowLockedMessage() so the import can report or skip the document.

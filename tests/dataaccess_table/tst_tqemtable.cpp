@@ -382,6 +382,61 @@ private slots:
         QCOMPARE(t->Fields(0)->AsInteger(), id);
     }
 
+    // A post the server refuses whatever statement carries it: the fallback is tried once, its
+    // error reaches the caller, the row stays in editing and nothing is written. Post_self
+    // sends the fallback alone, once.
+    void fallbackRefusedToo_data()
+    {
+        QTest::addColumn<QString>("dialect");
+        QTest::addColumn<bool>("insert");
+        for (const char* d : {"sqlite", "mariadb"}) {
+            QTest::newRow(qPrintable(QStringLiteral("%1 edit").arg(QLatin1String(d)))) << QString::fromLatin1(d) << false;
+            QTest::newRow(qPrintable(QStringLiteral("%1 insert").arg(QLatin1String(d)))) << QString::fromLatin1(d) << true;
+        }
+    }
+    void fallbackRefusedToo()
+    {
+        QFETCH(QString, dialect);
+        QFETCH(bool, insert);
+        Fixture f(dialect);
+        const QString op = insert ? QStringLiteral("INSERT") : QStringLiteral("UPDATE");
+        f.conn.ExecSQL(f.isMaria()
+                           ? QStringLiteral("CREATE TRIGGER verbot BEFORE %1 ON Auftrag FOR EACH ROW BEGIN IF NEW.Name = "
+                                            "'Verboten' THEN SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'verboten'; END IF; END").arg(op)
+                           : QStringLiteral("CREATE TRIGGER verbot BEFORE %1 ON Auftrag WHEN NEW.Name = 'Verboten' "
+                                            "BEGIN SELECT RAISE(ABORT, 'verboten'); END").arg(op));
+        auto t = table(f, QStringLiteral("Auftrag.DB"), QStringLiteral("Vorgang"));
+        t->Open();
+        QVERIFY(t->FindKey({101}));
+        const int id = t->Fields(0)->AsInteger();
+        if (insert) {
+            t->Append();
+            t->FieldByName(QStringLiteral("Mandant"))->SetAsInteger(7);
+            t->FieldByName(QStringLiteral("Auftrag"))->SetAsInteger(200);
+        } else {
+            t->Edit();
+        }
+        t->FieldByName(QStringLiteral("Name"))->SetAsString(QStringLiteral("Verboten"));
+        const QString fallback = insert ? f.native(QStringLiteral("INSERT INTO [Auftrag] ("))
+                                        : f.native(QStringLiteral("UPDATE [Auftrag] SET [Name]='Verboten' WHERE ID=%1").arg(id));
+        for (const bool self : {false, true}) {
+            f.mark();
+            try {
+                self ? t->Post_self() : t->Post();
+                QFAIL("a post the server refused was reported as written");
+            } catch (const EQemDatabaseError& e) {
+                QVERIFY2(e.message().contains(QLatin1String("verboten")), qPrintable(e.message()));
+            }
+            const QStringList literal = f.log.filter(fallback).filter(QLatin1String("'Verboten'"));
+            QVERIFY2(literal.size() == 1, qPrintable(f.log.join('\n')));
+            QCOMPARE(t->State(), insert ? dsInsert : dsEdit);
+            QCOMPARE(f.conn.QueryValue(QStringLiteral("SELECT COUNT(*) FROM Auftrag WHERE Name='Verboten'")).toInt(), 0);
+        }
+        t->Cancel();
+        QCOMPARE(f.conn.QueryValue(QStringLiteral("SELECT Name FROM Auftrag WHERE ID=%1").arg(id)).toString(),
+                 QStringLiteral("B"));
+    }
+
     // A row another session holds: the post ends within the bound in the German message, the
     // edit stays, and once the other session lets go the same post writes it.
     void lockedRow_data() { dialects_data(); }
