@@ -37,10 +37,20 @@ struct Recorder : Feedback {
     QStringList lines;
     QString status;
     qint64 progress = 0;
+    QStringList statusVerlauf;      // every status shown, in order
+    QList<qint64> progressVerlauf;  // every progress value, in order
     int cancelAfter = -1;  // cancelled() turns true after this many questions
     mutable int asked = 0;
-    void setStatus(const QString& text) override { status = text; }
-    void setProgress(qint64 value, qint64) override { progress = value; }
+    void setStatus(const QString& text) override
+    {
+        status = text;
+        statusVerlauf << text;
+    }
+    void setProgress(qint64 value, qint64) override
+    {
+        progress = value;
+        progressVerlauf << value;
+    }
     bool cancelled() const override { return cancelAfter >= 0 && ++asked > cancelAfter; }
     void addMessage(const QString& line) override { lines << line; }
     void message(const QString& text, MessageKind) override { messages << text; }

@@ -79,6 +79,7 @@ private slots:
     void bookingFileFieldByField();
     void labelFile_data();
     void labelFile();
+    void statusLinesAndProgress();
     void keineKontenLeavesOldLabelFile();
     void labelFileWithoutAddressTable_data();
     void labelFileWithoutAddressTable();
@@ -223,6 +224,47 @@ void TstExtfExport::labelFile()
         indexe << q.value(0).toString();
     QCOMPARE(indexe.filter(QStringLiteral("Fibu")).size(), 1);
     QVERIFY(indexe.filter(QStringLiteral("Fibu")).first().contains(QStringLiteral("Mandant")));
+}
+
+// The three status lines of the progress group through a run with labels (the index Fibu is
+// added on the way) and the progress 0, 30, 100 (booking body done), 70, 100.
+void TstExtfExport::statusLinesAndProgress()
+{
+    World w;
+    w.adresse(1, 1, 10001, QStringLiteral("Meier"));
+    Buchung b;
+    b.soll = 10001;
+    w.buchen(b);
+    b.soll = 1200;
+    b.haben = 10001;
+    w.buchen(b);
+    ExportOptionen o = optionen(w);
+    o.mitKonten = true;
+    Recorder rec;
+    QVERIFY(run(w, o, rec));
+
+    // The fixed steps in order; the current booking text or account may show in between.
+    const QStringList schritte{
+        "Kopfsatz schreiben ...\n...\n...",
+        "Kopfsatz schreiben ...\nKopfsatz\n...",
+        "Kontenausgabe ...\n...\n...",
+        "Kontenausgabe ...\nermittele die Konten Soll\n...",
+        "Kontenausgabe ...\nermittele die Konten Soll\nStart",
+        "Kontenausgabe ...\nermittele die Konten Soll\nEnde",
+        "Kontenausgabe ...\nermittele die Konten Soll\nerstelle neuen Index im Torvik",
+        "Kontenausgabe ...\nermittele die Konten Haben\n...",
+        "Kopfsatz schreiben ...\n...\n...",
+        "Kopfsatz schreiben ...\nKopfsatz\n...",
+        "Buchungsausgabe ...\n...\n...",
+        "Buchungsausgabe ...\nBuchungsliste verarbeiten\n...",
+    };
+    qsizetype bei = 0;
+    for (const QString& schritt : schritte) {
+        bei = rec.statusVerlauf.indexOf(schritt, bei);
+        QVERIFY2(bei >= 0, qPrintable(schritt + QStringLiteral(" fehlt in:\n") + rec.statusVerlauf.join(QStringLiteral("\n--\n"))));
+        ++bei;
+    }
+    QCOMPARE(rec.progressVerlauf, (QList<qint64>{0, 30, 100, 70, 100}));
 }
 
 void TstExtfExport::keineKontenLeavesOldLabelFile()
