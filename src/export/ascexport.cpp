@@ -112,19 +112,35 @@ AscExport::AscExport(const QSqlDatabase& journal, const ExportOptionen& optionen
 
 qint64 AscExport::ASC_Export(const QString& pfad, const QString& trennzeichen)
 {
+    // The table first, the file after it: a journal that cannot be read leaves an existing
+    // file of that name as it was.
+    Buchungsauswahl tabelle(journal_);
+    oeffnen(tabelle);
     QFile file(pfad);
     if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
         throw ExportError(QStringLiteral("Die Datei %1 kann nicht erstellt werden: %2").arg(pfad, file.errorString()));
-    return schreiben(file, trennzeichen);
+    return schreiben(tabelle, file, trennzeichen);
 }
 
 qint64 AscExport::schreiben(QIODevice& datei, const QString& trennzeichen)
 {
-    abgebrochen_ = false;
     Buchungsauswahl tabelle(journal_);
+    oeffnen(tabelle);
+    return schreiben(tabelle, datei, trennzeichen);
+}
+
+void AscExport::oeffnen(Buchungsauswahl& tabelle)
+{
     tabelle.oeffnen(QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr"));
+    if (!tabelle.offen())
+        throw ExportError(tabelle.fehler());
     if (!opt_.filter.trimmed().isEmpty() && !tabelle.filterSetzen(opt_.filter))
         exportMelden(opt_, feedback_, kFilterNichtAnwendbar, MessageKind::Warning);
+}
+
+qint64 AscExport::schreiben(Buchungsauswahl& tabelle, QIODevice& datei, const QString& trennzeichen)
+{
+    abgebrochen_ = false;
     const qint64 gesamt = std::max<qint64>(1, zeilen(journal_));
     feedback_.setStatus(QStringLiteral("Datenexport ..."));
     feedback_.setProgress(0, 100);

@@ -15,6 +15,7 @@
 #include <QSqlDatabase>
 #include <QString>
 
+class Buchungsauswahl;
 class Feedback;
 class QIODevice;
 
@@ -24,12 +25,16 @@ public:
 
     // Returns the number of rows written.
     qint64 schreiben(QIODevice& datei, const QString& trennzeichen);
-    // ASC_Export on a file path: creates (overwrites) the file and writes it.
+    // ASC_Export on a file path: reads the journal, then creates (overwrites) the file and
+    // writes it. A journal that cannot be read throws before the file is touched.
     qint64 ASC_Export(const QString& pfad, const QString& trennzeichen);
 
     bool abgebrochen() const { return abgebrochen_; }
 
 private:
+    void oeffnen(Buchungsauswahl& tabelle);
+    qint64 schreiben(Buchungsauswahl& tabelle, QIODevice& datei, const QString& trennzeichen);
+
     QSqlDatabase journal_;
     ExportOptionen opt_;
     Feedback& feedback_;

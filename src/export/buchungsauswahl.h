@@ -35,6 +35,9 @@ public:
     bool weiter();
     void schliessen();
 
+    // Whether the statement ran; when not, fehler() holds the server's message.
+    bool offen() const { return offen_; }
+    const QString& fehler() const { return fehler_; }
     // Columns of the result in stored order, and their kind from the journal's declaration.
     const QStringList& spalten() const { return spalten_; }
     Art art(int column) const { return arten_.value(column, Art::Text); }

@@ -2,6 +2,7 @@
 // separator after every field, filter and abort.
 
 #include "export/ascexport.h"
+#include "export/exportlauf.h"
 #include "exportfixture.h"
 
 #include <QBuffer>
@@ -42,6 +43,7 @@ private slots:
     void filter_data();
     void filter();
     void abortKeepsLinesWritten();
+    void unreadableJournalLeavesFile();
 };
 
 void TstAscExport::headerAndRowsInKeyOrder()
@@ -139,6 +141,27 @@ void TstAscExport::abortKeepsLinesWritten()
     QCOMPARE(run.schreiben(buffer, QStringLiteral(";")), 2);
     QVERIFY(run.abgebrochen());
     QCOMPARE(buffer.data().count("\r\n"), 3);
+}
+
+// The journal is opened before the file is made: when it cannot be read, the run ends with the
+// error and a file of the chosen name keeps its bytes.
+void TstAscExport::unreadableJournalLeavesFile()
+{
+    World w;
+    QSqlQuery drop(w.journal());
+    QVERIFY(drop.exec(QStringLiteral("DROP TABLE Buchungen")));
+    const QString pfad = w.out() + QStringLiteral("/buchungen.txt");
+    {
+        QFile alt(pfad);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alt\r\n");
+    }
+    Recorder rec;
+    ExportLauf lauf(w.conn, w.journal(), rec);
+    QVERIFY(!lauf.ascii(ExportOptionen{}, pfad, QStringLiteral(";")));
+    QCOMPARE(rec.messages.size(), 1);
+    QVERIFY2(rec.messages.first().contains(QStringLiteral("Buchungen")), qPrintable(rec.messages.first()));
+    QCOMPARE(lesen(pfad), QByteArray("alt\r\n"));
 }
 
 QTEST_GUILESS_MAIN(TstAscExport)
