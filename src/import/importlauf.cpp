@@ -528,7 +528,9 @@ void ImportLauf::slotsBuchen(int flag, QSqlRecord& doc, const QSqlRecord& adress
     const int auftrag = feldGanz(doc, QStringLiteral("Auftrag"));
     const bool storniert = feldSchalter(doc, QStringLiteral("Storniert"));
     const bool erloese = kontext_.modus == ImportModus::Erloese;
+    // The booking's rate is the one its amounts were computed with: that of the tax date.
     const QDate vorgang = feldDatum(doc, QStringLiteral("Vorgangsdatum"));
+    const QDate steuerTag = steuerDatum(doc);
     const int art = storniert ? Storno : Verkauf;
     const bool negieren = (flag == 0) == storniert;  // invoice reversal and credit note
 
@@ -573,12 +575,12 @@ void ImportLauf::slotsBuchen(int flag, QSqlRecord& doc, const QSqlRecord& adress
                                              .arg(erloese ? QStringLiteral("Erlöskonto") : QStringLiteral("Kostenkonto"))
                                              .arg(code)
                                              .toStdString());
-            b.steuer = MwStAngabe{code, satzNachDatum(zeile, vorgang, vorgang)};
+            b.steuer = MwStAngabe{code, satzNachDatum(zeile, steuerTag, vorgang)};
         } else {
             b.vatKonto = mwstEin_.kontoErmitteln(slot.mwst, slot.brutto, kontext_.modus);
             const int code = feldGanz(mwstEin_.aktuell(), QStringLiteral("MWSTSATZ"));
             const QSqlRecord* zeile = stamm_.mwst.zeileVonCode(code);
-            b.steuer = MwStAngabe{code, zeile ? satzNachDatum(*zeile, vorgang, vorgang)
+            b.steuer = MwStAngabe{code, zeile ? satzNachDatum(*zeile, steuerTag, vorgang)
                                               : feldZahl(mwstEin_.aktuell(), QStringLiteral("MWST")) / 100.0};
             b.konto = slot.konto;
         }

@@ -378,6 +378,7 @@ void TstImportLauf::kanten_data()
     QTest::addColumn<QString>("land");
     QTest::addColumn<QString>("lieferanschrift");
     QTest::addColumn<QString>("vorgangsnummer");
+    QTest::addColumn<QDate>("ustDatum");  // USTDatum of the document, invalid: empty
     // Bookings in order: "Haben Brutto USTBetrag Splittnummer MwSt MwStPro" separated by ';'
     // (MwSt and MwStPro "-" when empty); or the start of the expected error line's message.
     QTest::addColumn<QString>("erwartet");
@@ -388,56 +389,60 @@ void TstImportLauf::kanten_data()
         const QString p = dia == int(Dialekt::SQLite) ? QStringLiteral("SQLite ") : QStringLiteral("MariaDB ");
         auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(p + QLatin1String(name))) << dia; };
         // The additional-costs slot (8400, zero) is filled but not booked: split number 1.
-        row("zero additional-costs slot") << d << 1 << "0 3 1 39.90" << 0.0 << 0.0 << 39.90 << "" << "" << "9001"
+        row("zero additional-costs slot") << d << 1 << "0 3 1 39.90" << 0.0 << 0.0 << 39.90 << "" << "" << "9001" << QDate()
                                           << "8300 39.90 2.61 1 2 0.07" << "Verkauf: Rechnr:9001 Kundennr:10100";
         // Additional costs on the same account as the positions: one slot, no split number.
-        row("same account, no split") << d << 1 << "0 1 2 10.00" << 0.0 << 0.0 << 20.00 << "" << "" << "9002"
+        row("same account, no split") << d << 1 << "0 1 2 10.00" << 0.0 << 0.0 << 20.00 << "" << "" << "9002" << QDate()
                                       << "8400 20.00 3.19 0 1 0.19" << "";
-        row("99.99 against 100.00") << d << 1 << "0 1 1 33.33; 0 1 2 33.33" << 0.0 << 0.0 << 100.00 << "" << "" << "9003"
+        row("99.99 against 100.00") << d << 1 << "0 1 1 33.33; 0 1 2 33.33" << 0.0 << 0.0 << 100.00 << "" << "" << "9003" << QDate()
                                     << "8400 100.00 15.96 0 1 0.19" << "";
-        row("Preiseinheit 0.5") << d << 1 << "0 1 3 10.00 0.5" << 0.0 << 0.0 << 30.00 << "" << "" << "9004"
+        row("Preiseinheit 0.5") << d << 1 << "0 1 3 10.00 0.5" << 0.0 << 0.0 << 30.00 << "" << "" << "9004" << QDate()
                                 << "8400 30.00 4.79 0 1 0.19" << "";
-        row("Preiseinheit 100") << d << 1 << "0 1 3 499.00 100" << 0.0 << 0.0 << 14.97 << "" << "" << "9005"
+        row("Preiseinheit 100") << d << 1 << "0 1 3 499.00 100" << 0.0 << 0.0 << 14.97 << "" << "" << "9005" << QDate()
                                 << "8400 14.97 2.39 0 1 0.19" << "";
-        row("Art 6 with Anzahl 2") << d << 1 << "0 1 5 10.00; 6 1 2 10.00" << 0.0 << 0.0 << 30.00 << "" << "" << "9006"
+        row("Art 6 with Anzahl 2") << d << 1 << "0 1 5 10.00; 6 1 2 10.00" << 0.0 << 0.0 << 30.00 << "" << "" << "9006" << QDate()
                                    << "8400 30.00 4.79 0 1 0.19" << "";
         row("positions of Art 1, 3, 4, 5 contribute nothing")
             << d << 1 << "0 1 1 10.00; 1 1 1 5.00; 3 1 1 5.00; 4 1 1 5.00; 5 1 1 5.00" << 0.0 << 0.0 << 10.00
-            << "" << "" << "9007" << "8400 10.00 1.60 0 1 0.19" << "";
+            << "" << "" << "9007" << QDate() << "8400 10.00 1.60 0 1 0.19" << "";
         // The discount reduces the positions, not the postage; each booking carries its own VAT.
-        row("GRabatt 10 with Porto 5") << d << 1 << "0 3 1 100.00" << 10.0 << 5.0 << 95.00 << "" << "" << "9008"
+        row("GRabatt 10 with Porto 5") << d << 1 << "0 3 1 100.00" << 10.0 << 5.0 << 95.00 << "" << "" << "9008" << QDate()
                                        << "8300 90.00 5.89 1 2 0.07; 8400 5.00 0.80 1 1 0.19" << "";
-        row("net prices plus VAT") << d << 2 << "0 1 1 100.00" << 0.0 << 0.0 << 119.00 << "" << "" << "9009"
+        row("net prices plus VAT") << d << 2 << "0 1 1 100.00" << 0.0 << 0.0 << 119.00 << "" << "" << "9009" << QDate()
                                    << "8400 119.00 19.00 0 1 0.19" << "";
         // Rate by date on the VAT code 1 row (19 %, 16 % from July 2020, 19 % from 2021).
         row("rate 30 June 2020") << QDate(2020, 6, 30) << 2 << "0 1 1 100.00" << 0.0 << 0.0 << 119.00 << "" << ""
-                                 << "9010" << "8400 119.00 19.00 0 1 0.19" << "";
+                                 << "9010" << QDate() << "8400 119.00 19.00 0 1 0.19" << "";
         row("rate 15 July 2020") << QDate(2020, 7, 15) << 2 << "0 1 1 100.00" << 0.0 << 0.0 << 116.00 << "" << ""
-                                 << "9011" << "8400 116.00 16.00 0 3 0.16" << "";
+                                 << "9011" << QDate() << "8400 116.00 16.00 0 3 0.16" << "";
         row("rate 5 January 2021") << QDate(2021, 1, 5) << 2 << "0 1 1 100.00" << 0.0 << 0.0 << 119.00 << "" << ""
-                                   << "9012" << "8400 119.00 19.00 0 1 0.19" << "";
+                                   << "9012" << QDate() << "8400 119.00 19.00 0 1 0.19" << "";
+        // The tax date decides the rate of the amounts, and the booking's rate says the same.
+        row("USTDatum after the rate change") << QDate(2020, 12, 28) << 2 << "0 1 1 100.00" << 0.0 << 0.0 << 119.00
+                                              << "" << "" << "9020" << QDate(2021, 1, 5)
+                                              << "8400 119.00 19.00 0 1 0.19" << "";
         // 7.19 gross at 16 % carries 0.99 VAT: rate 15.97 matches no row exactly, the 16 row
         // within one point; the booking names that code and rate.
-        row("15.97 matches the 16 row") << d << 1 << "0 20 1 7.19" << 0.0 << 0.0 << 7.19 << "" << "" << "9013"
+        row("15.97 matches the 16 row") << d << 1 << "0 20 1 7.19" << 0.0 << 0.0 << 7.19 << "" << "" << "9013" << QDate()
                                         << "8400 7.19 0.99 0 3 0.16" << "";
         // Country translation for an active country; none without a country.
         row("active country translated") << d << 1 << "0 1 1 11.90" << 0.0 << 0.0 << 11.90 << "Niederlande" << ""
-                                         << "9014" << "8315 11.90 1.90 1 1 0.19; 8400 0.00 0.00 1 - -" << "";
-        row("no country, no translation") << d << 1 << "0 1 1 11.90" << 0.0 << 0.0 << 11.90 << "" << "" << "9015"
+                                         << "9014" << QDate() << "8315 11.90 1.90 1 1 0.19; 8400 0.00 0.00 1 - -" << "";
+        row("no country, no translation") << d << 1 << "0 1 1 11.90" << 0.0 << 0.0 << 11.90 << "" << "" << "9015" << QDate()
                                           << "8400 11.90 1.90 0 1 0.19" << "";
         row("four-line delivery address") << d << 1 << "0 1 1 10.00" << 0.0 << 0.0 << 10.00 << ""
-                                          << "Herrn\r\nMax Muster\r\nHauptstr. 1\r\n12345 Musterstadt" << "9016"
+                                          << "Herrn\r\nMax Muster\r\nHauptstr. 1\r\n12345 Musterstadt" << "9016" << QDate()
                                           << "8400 10.00 1.60 0 1 0.19"
                                           << "Max Muster12345 Must>Verkauf: Rechnr:9016 Kundennr:10100";
         row("one-line delivery address") << d << 1 << "0 1 1 10.00" << 0.0 << 0.0 << 10.00 << ""
-                                         << "Firma Beispiel GmbH & Co. KG" << "9017" << "8400 10.00 1.60 0 1 0.19"
+                                         << "Firma Beispiel GmbH & Co. KG" << "9017" << QDate() << "8400 10.00 1.60 0 1 0.19"
                                          << "Firma Beispiel >Verkauf: Rechnr:9017 Kundennr:10100";
         row("non-numeric number with Vorgangsnr = Belegnummer")
-            << d << 1 << "0 1 1 10.00" << 0.0 << 0.0 << 10.00 << "" << "" << "RE-17" << "8400 10.00 1.60 0 1 0.19"
+            << d << 1 << "0 1 1 10.00" << 0.0 << 0.0 << 10.00 << "" << "" << "RE-17" << QDate() << "8400 10.00 1.60 0 1 0.19"
             << "Verkauf: Rechnr:RE-17 Kundennr:10100";
-        row("VAT code outside 0 to 9") << d << 1 << "0 21 1 10.00" << 0.0 << 0.0 << 10.00 << "" << "" << "9018"
+        row("VAT code outside 0 to 9") << d << 1 << "0 21 1 10.00" << 0.0 << 0.0 << 10.00 << "" << "" << "9018" << QDate()
                                        << "Umsatzsteuerschlüssel 12" << "";
-        row("all slots zero books nothing") << d << 1 << "0 1 1 0.00" << 0.0 << 0.0 << 0.00 << "" << "" << "9019"
+        row("all slots zero books nothing") << d << 1 << "0 1 1 0.00" << 0.0 << 0.0 << 0.00 << "" << "" << "9019" << QDate()
                                             << "" << "";
     }
 }
@@ -454,6 +459,7 @@ void TstImportLauf::kanten()
     QFETCH(QString, land);
     QFETCH(QString, lieferanschrift);
     QFETCH(QString, vorgangsnummer);
+    QFETCH(QDate, ustDatum);
     QFETCH(QString, erwartet);
     QFETCH(QString, buchungstext);
 
@@ -478,7 +484,8 @@ void TstImportLauf::kanten()
     QVERIFY2(welt.zeilen(QStringLiteral("Auftrag"),
                          {{{"Auftrag", 500}, {"Mandant", 1}, {"Art", 4}, {"Adresse1", 100}, {"Vorgangsnummer", vorgangsnummer},
                            {"Vorgangsdatum", datum}, {"Buchdatum", datum}, {"Steuer", steuer}, {"GRabatt", grabatt},
-                           {"Porto", porto}, {"Betrag", betrag}, {"Gedruckt", 1}, {"Lieferanschrift", lieferanschrift}}}),
+                           {"Porto", porto}, {"Betrag", betrag}, {"Gedruckt", 1}, {"Lieferanschrift", lieferanschrift},
+                           {"USTDatum", ustDatum.isValid() ? QVariant(ustDatum) : QVariant()}}}),
              qPrintable(welt.fehler()));
     QVERIFY2(welt.zeilen(QStringLiteral("Positionen"), ::positionen(500, positionen)), qPrintable(welt.fehler()));
 
