@@ -595,20 +595,35 @@ void TstImportLauf::automatischeNummern()
 void TstImportLauf::fehlschlagNachErsterBuchung_data()
 {
     QTest::addColumn<int>("dialekt");
-    QTest::newRow("SQLite") << int(Dialekt::SQLite);
-    QTest::newRow("MariaDB") << int(Dialekt::MariaDB);
+    // Where it fails: the document row refuses its transfer flags, or the journal refuses the
+    // document's second booking after it took the first.
+    QTest::addColumn<bool>("imJournal");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("SQLite, document row") << int(Dialekt::SQLite) << false << "Vorgang gesperrt";
+    QTest::newRow("MariaDB, document row") << int(Dialekt::MariaDB) << false << "Vorgang gesperrt";
+    QTest::newRow("SQLite, second booking") << int(Dialekt::SQLite) << true << "Journal gesperrt";
+    QTest::newRow("MariaDB, second booking") << int(Dialekt::MariaDB) << true << "Journal gesperrt";
 }
 
 void TstImportLauf::fehlschlagNachErsterBuchung()
 {
     QFETCH(int, dialekt);
+    QFETCH(bool, imJournal);
+    QFETCH(QString, meldung);
     Welt welt{Dialekt(dialekt)};
     if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
         QSKIP("kein MariaDB-Testserver");
     QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
     QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
-    // Invoice 50001 (Auftrag 1) books two slots; its row refuses every change.
-    if (welt.dialekt() == Dialekt::SQLite)
+    // Invoice 50001 (Auftrag 1) books two slots; its row refuses every change, or the journal
+    // refuses its second booking.
+    QSqlQuery journal(welt.journal());
+    if (imJournal)
+        QVERIFY2(journal.exec(QStringLiteral("CREATE TRIGGER sperre BEFORE INSERT ON Buchungen WHEN NEW.Auftrag = 1 "
+                                             "AND EXISTS (SELECT 1 FROM Buchungen WHERE Auftrag = 1) "
+                                             "BEGIN SELECT RAISE(ABORT, 'Journal gesperrt'); END")),
+                 qPrintable(journal.lastError().text()));
+    else if (welt.dialekt() == Dialekt::SQLite)
         QVERIFY2(welt.sql(QStringLiteral("CREATE TRIGGER sperre BEFORE UPDATE ON Auftrag WHEN OLD.Auftrag = 1 "
                                          "BEGIN SELECT RAISE(ABORT, 'Vorgang gesperrt'); END")),
                  qPrintable(welt.fehler()));
@@ -626,7 +641,7 @@ void TstImportLauf::fehlschlagNachErsterBuchung()
     const QStringList fehler = fb.fehler();
     QCOMPARE(fehler.size(), 1);
     QVERIFY2(fehler.first().startsWith(QStringLiteral("Fehler beim Importieren Auftragsnr:50001\r")), qPrintable(fehler.first()));
-    QVERIFY2(fehler.first().contains(QStringLiteral("Vorgang gesperrt")), qPrintable(fehler.first()));
+    QVERIFY2(fehler.first().contains(meldung), qPrintable(fehler.first()));
 
     // None of its bookings, its flags as they were.
     QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag = 1")).toInt(), 0);
@@ -638,7 +653,10 @@ void TstImportLauf::fehlschlagNachErsterBuchung()
     QCOMPARE(l.zaehler.gebucht, 23);
 
     // Once the row is free again, the next run posts it.
-    QVERIFY(welt.sql(QStringLiteral("DROP TRIGGER sperre")));
+    if (imJournal)
+        QVERIFY2(journal.exec(QStringLiteral("DROP TRIGGER sperre")), qPrintable(journal.lastError().text()));
+    else
+        QVERIFY(welt.sql(QStringLiteral("DROP TRIGGER sperre")));
     Recorder fb2;
     const Lauf l2 = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb2);
     QCOMPARE(l2.zaehler.gebucht, 1);
