@@ -6,5 +6,5 @@ fibu_add_test(NAME tst_tfm_stammdialoge SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_
   ${CMAKE_CURRENT_LIST_DIR}/shell_import/importwelt.h ${CMAKE_CURRENT_LIST_DIR}/shell_import/wegklicker.h
   LIBS fibu_shell GUI)
 fibu_add_test(NAME tst_fibu_import SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_import/tst_fibu_import.cpp
-  LIBS fibu_dataaccess)
+  ${CMAKE_CURRENT_LIST_DIR}/import/importwelt.h LIBS fibu_import MARIADB)
 add_dependencies(tst_fibu_import fibu fibu_resources)

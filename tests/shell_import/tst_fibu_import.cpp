@@ -1,6 +1,9 @@
 // build/bin/fibu -IN against a demo merchandise database whose documents lie in the last 30
 // days, started without any display as a scheduled task would: the bookings reach the local
-// journal and the documents are flagged; a run that cannot import ends with a non-zero status.
+// journal and the documents are flagged, exactly as the import engine run in this process books
+// the same data, on SQLite and on MariaDB; a run that cannot import ends with a non-zero status.
+
+#include "../import/importwelt.h"
 
 #include "dataaccess/demodaten.h"
 #include "dataaccess/wawiauswahl.h"
@@ -14,6 +17,8 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
+
+#include <memory>
 
 namespace {
 
@@ -63,8 +68,22 @@ int anzahl(const QString& datei, const QString& sql)
     return n;
 }
 
-// The demo merchandise database beside the program, the product's connection and client in the
-// registry, and product and client in QemDatev.ini, as an installation has them.
+// The product's connection and client in the registry, and product and client in QemDatev.ini,
+// as an installation has them.
+void verbindungEintragen(const QString& verbindung)
+{
+    {
+        RegistryWechsel wechsel(WaWiAuswahl::produktSchluessel(kProgramm));
+        QVERIFY(EinstellungSchreiben(QStringLiteral("Verzeichnis"), QStringLiteral("SQLVerbindung"), verbindung));
+        QVERIFY(EinstellungSchreiben(QStringLiteral("Mandant"), QStringLiteral("Aktiv"), QStringLiteral("1")));
+    }
+    PfadeSetzen();
+    einstellungen().Qem_Programm = kProgramm;
+    einstellungen().Aktiv_Mandant = 1;
+    QVERIFY(EinstellungenSpeichern());
+}
+
+// The demo merchandise database beside the program, entered as the product's connection.
 void einrichten(const testsupport::TempProgramDir& programm, const QString& wawiDatei, bool mitGoBD)
 {
     {
@@ -79,16 +98,26 @@ void einrichten(const testsupport::TempProgramDir& programm, const QString& wawi
         w.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
-    {
-        RegistryWechsel wechsel(WaWiAuswahl::produktSchluessel(kProgramm));
-        QVERIFY(EinstellungSchreiben(QStringLiteral("Verzeichnis"), QStringLiteral("SQLVerbindung"),
-                                     WawiSchema::sqliteConnectionString(wawiDatei)));
-        QVERIFY(EinstellungSchreiben(QStringLiteral("Mandant"), QStringLiteral("Aktiv"), QStringLiteral("1")));
+    verbindungEintragen(WawiSchema::sqliteConnectionString(wawiDatei));
+}
+
+// Every row of a query as "field=value" lines, for comparing two databases row by row.
+QStringList zeilenText(const QSqlDatabase& db, const QString& sql)
+{
+    QStringList zeilen;
+    QSqlQuery q(db);
+    if (!q.exec(sql)) {
+        zeilen << QStringLiteral("Fehler: ") + q.lastError().text();
+        return zeilen;
     }
-    PfadeSetzen();
-    einstellungen().Qem_Programm = kProgramm;
-    einstellungen().Aktiv_Mandant = 1;
-    QVERIFY(EinstellungenSpeichern());
+    while (q.next()) {
+        const QSqlRecord r = q.record();
+        QStringList felder;
+        for (int i = 0; i < r.count(); ++i)
+            felder << r.fieldName(i) + QLatin1Char('=') + r.value(i).toString();
+        zeilen << felder.join(QLatin1Char(' '));
+    }
+    return zeilen;
 }
 
 }  // namespace
@@ -97,6 +126,8 @@ class TstFibuImport : public QObject {
     Q_OBJECT
 private slots:
     void importsTheLastThirtyDays();
+    void booksAsTheEngineBooks_data();
+    void booksAsTheEngineBooks();
     void failedImportEndsNonZero_data();
     void failedImportEndsNonZero();
 };
@@ -124,6 +155,92 @@ void TstFibuImport::importsTheLastThirtyDays()
     const Ergebnis zweiter = starten(programm, {QStringLiteral("-in")});
     QCOMPARE(zweiter.status, 0);
     QCOMPARE(anzahl(journal, QStringLiteral("SELECT COUNT(*) FROM Buchungen")), buchungen);
+}
+
+void TstFibuImport::booksAsTheEngineBooks_data()
+{
+    QTest::addColumn<bool>("mariaDb");
+    QTest::newRow("SQLite") << false;
+    QTest::newRow("MariaDB") << true;
+}
+
+// The unattended start books the demo data of the last 30 days exactly as the import engine does
+// with the stored options and the client's settings: every field of every journal row, the
+// transfer flags and FibuBuchung1 of the documents, the personal accounts of the addresses; and
+// a second start posts nothing.
+void TstFibuImport::booksAsTheEngineBooks()
+{
+    using importwelt::Dialekt;
+    QFETCH(bool, mariaDb);
+    if (mariaDb && !testsupport::TestMariaDb::available())
+        QSKIP("kein MariaDB-Testserver");
+
+    testsupport::TempProgramDir programm;
+    std::unique_ptr<testsupport::TestMariaDb> maria;
+    QSqlDatabase wawi;
+    if (mariaDb) {
+        maria = std::make_unique<testsupport::TestMariaDb>(QStringLiteral("fibuin"));
+        QVERIFY2(maria->isValid(), qPrintable(maria->errorText()));
+        wawi = maria->raw();
+    } else {
+        wawi = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fibu_in_wawi"));
+        wawi.setDatabaseName(programm.filePath(QStringLiteral("wawi.sqlite")));
+        QVERIFY(wawi.open());
+    }
+    QString fehler;
+    QVERIFY2(WawiSchema::create(wawi, {}, &fehler) && DemoDaten::fill(wawi, {}, &fehler), qPrintable(fehler));
+    verbindungEintragen(mariaDb ? maria->connectionString()
+                                : WawiSchema::sqliteConnectionString(wawi.databaseName()));
+    if (QTest::currentTestFailed())
+        return;
+
+    const Ergebnis e = starten(programm, {QStringLiteral("-IN")});
+    QVERIFY2(e.beendet, "the unattended import did not end by itself");
+    QVERIFY2(e.status == 0, qPrintable(QStringLiteral("status %1\n").arg(e.status) + e.ausgabe));
+    const QString journalDatei = programm.filePath(QStringLiteral("DateVDaten/DateV.sqlite"));
+    QStringList journal;
+    {
+        QSqlDatabase j = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fibu_in_journal"));
+        j.setDatabaseName(journalDatei);
+        QVERIFY(j.open());
+        journal = zeilenText(j, QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr"));
+        j.close();
+    }
+    QSqlDatabase::removeDatabase(QStringLiteral("fibu_in_journal"));
+    const QString belegeSql = QStringLiteral("SELECT Auftrag, Fibu_Forderung, FibuBuchung1, Fibu_Verbindlichkeit FROM Auftrag ORDER BY Auftrag");
+    const QString adressenSql = QStringLiteral("SELECT Adresse, FibuKontonummer FROM Adressen ORDER BY Adresse");
+    const QStringList belege = zeilenText(wawi, belegeSql);
+    const QStringList adressen = zeilenText(wawi, adressenSql);
+    QVERIFY2(journal.size() > 20, qPrintable(e.ausgabe));
+
+    {
+        // The engine on the same demo data, with the options nothing was stored for.
+        importwelt::Welt welt(mariaDb ? Dialekt::MariaDB : Dialekt::SQLite);
+        QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+        QString f;
+        QSqlDatabase w = welt.wawi();
+        QVERIFY2(WawiSchema::create(w, {}, &f) && DemoDaten::fill(w, {}, &f), qPrintable(f));
+        const fibuimport::ImportModus modus = fibuimport::ImportModus::Erloese;
+        fibuimport::ImportLauf lauf(welt.verbindung, welt.journal(), importwelt::demoKontext(modus),
+                                    fibuimport::ImportOptionen{}, fibuimport::PersonenkontoOptionen{});
+        const QDate heute = QDate::currentDate();
+        lauf.setZeitraum(heute.addDays(-30), heute);
+        lauf.setOhnePosMod(false);
+        importwelt::Recorder fb;
+        QCOMPARE(int(lauf.ausfuehren(fb)), int(fibuimport::ImportLauf::Ergebnis::Ausgefuehrt));
+        QCOMPARE(journal, zeilenText(welt.journal(), QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr")));
+        QCOMPARE(belege, zeilenText(w, belegeSql));
+        QCOMPARE(adressen, zeilenText(w, adressenSql));
+    }
+
+    // A second start finds everything posted.
+    const Ergebnis zweiter = starten(programm, {QStringLiteral("-IN")});
+    QCOMPARE(zweiter.status, 0);
+    QCOMPARE(anzahl(journalDatei, QStringLiteral("SELECT COUNT(*) FROM Buchungen")), journal.size());
+    QCOMPARE(zeilenText(wawi, belegeSql), belege);
+    wawi = QSqlDatabase();
+    if (!mariaDb)
+        QSqlDatabase::removeDatabase(QStringLiteral("fibu_in_wawi"));
 }
 
 void TstFibuImport::failedImportEndsNonZero_data()
