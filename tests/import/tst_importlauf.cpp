@@ -94,6 +94,8 @@ private slots:
     void kanten();
     void automatischeNummern_data();
     void automatischeNummern();
+    void sammelkonten_data();
+    void sammelkonten();
     void fehlschlagNachErsterBuchung_data();
     void fehlschlagNachErsterBuchung();
     void meldungenUnbeaufsichtigt_data();
@@ -588,6 +590,52 @@ void TstImportLauf::automatischeNummern()
         QCOMPARE(vergeben[i], erstes + i);
     // The first document of the run (Auftrag 1, customer 1) got the first number.
     QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT FibuKontonummer FROM Adressen WHERE Adresse = 1")).toInt(), erstes);
+}
+
+// ---- collective accounts ---------------------------------------------------------------------
+
+void TstImportLauf::sammelkonten_data()
+{
+    QTest::addColumn<int>("dialekt");
+    QTest::newRow("SQLite") << int(Dialekt::SQLite);
+    QTest::newRow("MariaDB") << int(Dialekt::MariaDB);
+}
+
+// Every sales booking on the collective debtor account; addresses without an account receive
+// it, addresses with one keep theirs.
+void TstImportLauf::sammelkonten()
+{
+    QFETCH(int, dialekt);
+    Welt welt{Dialekt(dialekt)};
+    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
+        QSKIP("kein MariaDB-Testserver");
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    const QList<QSqlRecord> vorher = Welt::lesen(welt.wawi(), QStringLiteral("SELECT Adresse, FibuKontonummer FROM Adressen ORDER BY Adresse"));
+
+    PersonenkontoOptionen konten;
+    konten.sammelkonten = true;
+    konten.debKonto = QStringLiteral("10000");
+    konten.nummern = KontenNummern::Automatisch;
+    const QDate heute = QDate::currentDate();
+    Recorder fb;
+    const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb, konten);
+    QVERIFY(!l.fehler);
+    QVERIFY(l.zaehler.gebucht > 0);
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Soll <> 10000")).toInt(), 0);
+
+    QSet<int> gebucht;
+    for (const QSqlRecord& r : Welt::lesen(welt.journal(), QStringLiteral("SELECT DISTINCT Adresse FROM Buchungen")))
+        gebucht.insert(ganz(r, "Adresse"));
+    int erhalten = 0;
+    for (const QSqlRecord& alt : vorher) {
+        const int adresse = ganz(alt, "Adresse");
+        const int konto = Welt::wert(welt.wawi(), QStringLiteral("SELECT FibuKontonummer FROM Adressen WHERE Adresse = ?"), {adresse}).toInt();
+        const bool bekommt = gebucht.contains(adresse) && ganz(alt, "FibuKontonummer") <= 0;
+        QCOMPARE(konto, bekommt ? 10000 : ganz(alt, "FibuKontonummer"));
+        erhalten += bekommt ? 1 : 0;
+    }
+    QVERIFY(erhalten > 0);
 }
 
 // ---- a document whose write-back fails ---------------------------------------------------------

@@ -16,6 +16,8 @@
 
 using namespace fibuimport;
 
+Q_DECLARE_METATYPE(ImportModus)
+
 namespace {
 
 QSqlRecord zeile(const QList<QPair<QString, QVariant>>& felder)
@@ -161,32 +163,56 @@ void TstImportRegeln::vorlage()
 
 void TstImportRegeln::personenkonto_data()
 {
+    QTest::addColumn<ImportModus>("modus");
+    QTest::addColumn<bool>("sammel");
+    QTest::addColumn<int>("laenge");
     QTest::addColumn<int>("regel");
     QTest::addColumn<qint64>("vorhanden");
     QTest::addColumn<QString>("nummer");
     QTest::addColumn<qint64>("hoechstes");
     QTest::addColumn<qint64>("konto");
-    QTest::newRow("automatisch erstes") << 1 << qint64(0) << "5" << qint64(0) << qint64(10001);
-    QTest::newRow("automatisch nach 10457") << 1 << qint64(0) << "5" << qint64(10457) << qint64(10458);
-    QTest::newRow("Adressnummer zu klein") << 0 << qint64(0) << "4711" << qint64(0) << qint64(10001);
-    QTest::newRow("Offset") << 2 << qint64(0) << "123" << qint64(0) << qint64(10123);
-    QTest::newRow("vorhandenes Konto bleibt") << 1 << qint64(12345) << "5" << qint64(0) << qint64(12345);
+    QTest::addColumn<qint64>("minimum");  // asked of the highest account given, -1: not asked
+    const ImportModus e = ImportModus::Erloese;
+    const ImportModus i = ImportModus::Eingang;
+    QTest::newRow("automatisch erstes") << e << false << 5 << 1 << qint64(0) << "5" << qint64(0) << qint64(10001) << qint64(10000);
+    QTest::newRow("automatisch nach 10457") << e << false << 5 << 1 << qint64(0) << "5" << qint64(10457) << qint64(10458) << qint64(10000);
+    QTest::newRow("Adressnummer zu klein") << e << false << 5 << 0 << qint64(0) << "4711" << qint64(0) << qint64(10001) << qint64(10000);
+    QTest::newRow("Adressnummer") << e << false << 5 << 0 << qint64(0) << " 10023 " << qint64(0) << qint64(10023) << qint64(-1);
+    QTest::newRow("Offset") << e << false << 5 << 2 << qint64(0) << "123" << qint64(0) << qint64(10123) << qint64(-1);
+    QTest::newRow("vorhandenes Konto bleibt") << e << false << 5 << 1 << qint64(12345) << "5" << qint64(0) << qint64(12345) << qint64(-1);
+    QTest::newRow("Lieferant, Länge 6, automatisch") << i << false << 6 << 1 << qint64(0) << "5" << qint64(0) << qint64(700001) << qint64(700000);
+    QTest::newRow("Lieferant, Länge 6, Nummer zu klein") << i << false << 6 << 0 << qint64(0) << "70001" << qint64(700123) << qint64(700124) << qint64(700000);
+    // Collective accounts: every document of the side on the one account; an address without
+    // an account receives it, one with an account keeps its own but books on the collective one.
+    QTest::newRow("Sammelkonto Kunden") << e << true << 5 << 1 << qint64(0) << "5" << qint64(0) << qint64(10000) << qint64(-1);
+    QTest::newRow("Sammelkonto, Adresse mit Konto") << e << true << 5 << 0 << qint64(12345) << "5" << qint64(0) << qint64(10000) << qint64(-1);
+    QTest::newRow("Sammelkonto Lieferanten") << i << true << 5 << 0 << qint64(0) << "5" << qint64(0) << qint64(70000) << qint64(-1);
 }
 
 void TstImportRegeln::personenkonto()
 {
+    QFETCH(ImportModus, modus);
+    QFETCH(bool, sammel);
+    QFETCH(int, laenge);
     QFETCH(int, regel);
     QFETCH(qint64, vorhanden);
     QFETCH(QString, nummer);
     QFETCH(qint64, hoechstes);
     QFETCH(qint64, konto);
+    QFETCH(qint64, minimum);
     PersonenkontoOptionen o;
+    o.sammelkonten = sammel;
+    o.laenge = laenge;
     o.nummern = static_cast<KontenNummern>(regel);
     o.offset = 10000;
-    const KontoEntscheidung k =
-        personenkontoWaehlen(ImportModus::Erloese, o, vorhanden, nummer, [&](qint64) { return hoechstes; });
+    qint64 gefragt = -1;
+    const KontoEntscheidung k = personenkontoWaehlen(modus, o, vorhanden, nummer, [&](qint64 m) {
+        gefragt = m;
+        return hoechstes;
+    });
     QCOMPARE(k.konto, konto);
     QCOMPARE(k.speichern, vorhanden <= 0);
+    QCOMPARE(gefragt, minimum);
     QCOMPARE(kleinsteKontonummer(ImportModus::Eingang, 6), qint64(700000));
 }
 
