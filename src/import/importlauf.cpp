@@ -116,7 +116,7 @@ void ImportLauf::stammdatenLaden()
     for (const QSqlRecord& g : wawi_.zeilen(QStringLiteral("SELECT * FROM Warengruppe")))
         stamm_.warengruppen.insert(schluessel(g.value(0)), g);
     for (const QSqlRecord& l : wawi_.zeilen(QStringLiteral("SELECT * FROM Land")))
-        stamm_.landAktiv.insert(feldText(l, QStringLiteral("LandName")), feldSchalter(l, QStringLiteral("Aktiv")));
+        stamm_.landEintragen(feldText(l, QStringLiteral("LandName")), feldSchalter(l, QStringLiteral("Aktiv")));
     auftragArten_.clear();
     for (const QSqlRecord& a : wawi_.zeilen(QStringLiteral("SELECT * FROM Auftrag_Art"))) {
         auftragArten_.insert(feldGanz(a, QStringLiteral("Art")),

@@ -279,10 +279,11 @@ QString aktivesLand(const QSqlRecord& beleg, const QSqlRecord& adresse, const St
     const QString belegLand = feldText(beleg, QStringLiteral("L_Land"));
     if (!belegLand.trimmed().isEmpty())
         land = belegLand;
-    if (land.isEmpty())
+    if (land.trimmed().isEmpty())
         return {};
-    auto it = stamm.landAktiv.constFind(land);
-    return it != stamm.landAktiv.constEnd() && it.value() ? land : QString();
+    // The translation is keyed by the country row's own name.
+    const Stammdaten::Land* zeile = stamm.landVon(land);
+    return zeile && zeile->aktiv ? zeile->name : QString();
 }
 
 int GetAuftragVerkauf(BuchungsSlots& faecher, const ImportKontext& kontext, const Stammdaten& stamm,

@@ -40,7 +40,8 @@ struct SteuerAnteil {
 SteuerAnteil steuerAnteil(int steuer, double betrag, double f);
 
 // The country whose translation applies to the document: the address's Land or the document's
-// L_Land; empty when the document has no country or the country is not active.
+// L_Land, looked up in Land.DB as the server compares names (blanks and case aside); the row's
+// LandName, or empty when the document has no country or the country is not active.
 QString aktivesLand(const QSqlRecord& beleg, const QSqlRecord& adresse, const Stammdaten& stamm);
 
 }  // namespace fibuimport

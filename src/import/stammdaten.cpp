@@ -32,6 +32,26 @@ QString Stammdaten::uebersetzungsSchluessel(int konto, const QString& land)
     return QString::number(konto) + QLatin1Char('|') + land;
 }
 
+namespace {
+QString landSchluessel(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+}  // namespace
+
+void Stammdaten::landEintragen(const QString& landName, bool aktiv)
+{
+    const QString k = landSchluessel(landName);
+    if (!laender.contains(k))
+        laender.insert(k, Land{landName, aktiv});
+}
+
+const Stammdaten::Land* Stammdaten::landVon(const QString& name) const
+{
+    auto it = laender.constFind(landSchluessel(name));
+    return it == laender.constEnd() ? nullptr : &it.value();
+}
+
 int Stammdaten::uebersetzt(int konto, const QString& land) const
 {
     return uebersetzung.value(uebersetzungsSchluessel(konto, land), 0);

@@ -39,7 +39,13 @@ struct Stammdaten {
     QHash<QString, QSqlRecord> artikel;       // by first field
     QHash<QString, QSqlRecord> warengruppen;  // by group number
     MwStTabelle mwst;
-    QHash<QString, bool> landAktiv;           // LandName -> Aktiv
+    // Land.DB by LandName as the server finds it (blanks and case aside): the row's own name
+    // (the key of the country translation) and whether the translation applies.
+    struct Land {
+        QString name;
+        bool aktiv = false;
+    };
+    QHash<QString, Land> laender;
     QHash<QString, int> uebersetzung;         // D_Konto + '|' + Land -> A_Konto (first row)
 
     const QSqlRecord* artikelVon(const QVariant& id) const;
@@ -47,6 +53,9 @@ struct Stammdaten {
     // Country translation for an active country; 0 when no row translates the account.
     int uebersetzt(int konto, const QString& land) const;
     static QString uebersetzungsSchluessel(int konto, const QString& land);
+    // Inserts a Land.DB row; the first row of a name wins.
+    void landEintragen(const QString& landName, bool aktiv);
+    const Land* landVon(const QString& name) const;
 };
 
 }  // namespace fibuimport

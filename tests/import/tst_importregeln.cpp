@@ -52,6 +52,8 @@ private slots:
     void bedingung();
     void effektiveArt();
     void vatCodeAusserhalb();
+    void aktivesLand_data();
+    void aktivesLand();
 };
 
 void TstImportRegeln::satzNachDatum_data()
@@ -277,6 +279,32 @@ void TstImportRegeln::vatCodeAusserhalb()
     BuchungsSlots s;
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.vatSlot(12, 1));
     QVERIFY_THROWS_EXCEPTION(std::out_of_range, s.vatSlot(-1, 1));
+}
+
+void TstImportRegeln::aktivesLand_data()
+{
+    QTest::addColumn<QString>("adressLand");
+    QTest::addColumn<QString>("belegLand");  // L_Land
+    QTest::addColumn<QString>("land");       // whose translation applies
+    QTest::newRow("address country active") << "Niederlande" << "" << "Niederlande";
+    QTest::newRow("written otherwise than in Land.DB") << " niederlande " << "" << "Niederlande";
+    QTest::newRow("delivery country before address") << "Schweiz" << "Niederlande" << "Niederlande";
+    QTest::newRow("blank delivery country") << "Niederlande" << "  " << "Niederlande";
+    QTest::newRow("country not active") << "Niederlande" << "Schweiz" << "";
+    QTest::newRow("unknown country") << "Atlantis" << "" << "";
+    QTest::newRow("no country") << "" << "" << "";
+}
+
+void TstImportRegeln::aktivesLand()
+{
+    QFETCH(QString, adressLand);
+    QFETCH(QString, belegLand);
+    QFETCH(QString, land);
+    Stammdaten stamm;
+    stamm.landEintragen(QStringLiteral("Niederlande"), true);
+    stamm.landEintragen(QStringLiteral("Schweiz"), false);
+    stamm.landEintragen(QStringLiteral(""), true);
+    QCOMPARE(fibuimport::aktivesLand(zeile({{"L_Land", belegLand}}), zeile({{"Land", adressLand}}), stamm), land);
 }
 
 QTEST_GUILESS_MAIN(TstImportRegeln)
