@@ -697,6 +697,13 @@ int ImportLauf::KundenAnlegen(int adresse)
     const KontoEntscheidung k = personenkontoWaehlen(
         kontext_.modus, personenkonten_, e, feldText(zeile, QStringLiteral("Nummer")),
         [this](qint64 m) { return hoechstesKonto(m); });
+    // The journal keeps accounts as whole numbers of at most nine digits: a longer address
+    // number would be booked cut off, so the document fails before anything is stored.
+    if (k.konto > 999999999)
+        throw std::runtime_error(QStringLiteral("Personenkonto %1 der Adresse %2 hat mehr als neun Stellen")
+                                     .arg(k.konto)
+                                     .arg(feldText(zeile, QStringLiteral("Nummer")).trimmed())
+                                     .toStdString());
     if (k.speichern && e != -1) {
         Set_KundenKonto(adresse, k.konto);
         vergebenesKonto_ = std::max(vergebenesKonto_, k.konto);

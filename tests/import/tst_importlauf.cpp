@@ -96,6 +96,7 @@ private slots:
     void automatischeNummern();
     void sammelkonten_data();
     void sammelkonten();
+    void personenkontoZuLang();
     void fehlschlagNachErsterBuchung_data();
     void fehlschlagNachErsterBuchung();
     void meldungenUnbeaufsichtigt_data();
@@ -636,6 +637,32 @@ void TstImportLauf::sammelkonten()
         erhalten += bekommt ? 1 : 0;
     }
     QVERIFY(erhalten > 0);
+}
+
+// An address number of more than nine digits cannot be a personal account: the document fails
+// with its line, books nothing, and the address keeps no account.
+void TstImportLauf::personenkontoZuLang()
+{
+    Welt welt{Dialekt::SQLite};
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    const QDate d(2025, 3, 10);
+    QVERIFY2(welt.zeilen(QStringLiteral("Adressen"), {{{"Adresse", 101}, {"Mandant", 1}, {"Art", 0}, {"Nummer", "12345678901"}}}),
+             qPrintable(welt.fehler()));
+    QVERIFY2(welt.zeilen(QStringLiteral("Auftrag"),
+                         {{{"Auftrag", 501}, {"Mandant", 1}, {"Art", 4}, {"Adresse1", 101}, {"Vorgangsnummer", "9101"},
+                           {"Vorgangsdatum", d}, {"Buchdatum", d}, {"Steuer", 1}, {"Betrag", 10.0}, {"Gedruckt", 1}}}),
+             qPrintable(welt.fehler()));
+    QVERIFY2(welt.zeilen(QStringLiteral("Positionen"), positionen(501, QStringLiteral("0 1 1 10.00"))), qPrintable(welt.fehler()));
+    Recorder fb;
+    const Lauf l = importieren(welt, ImportModus::Erloese, d, d, fb);
+    QVERIFY(l.fehler);
+    QCOMPARE(fb.fehler().size(), 1);
+    QVERIFY2(fb.fehler().first().startsWith(QStringLiteral("Fehler beim Importieren Auftragsnr:9101\rPersonenkonto 12345678901")),
+             qPrintable(fb.fehler().first()));
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag = 501")).toInt(), 0);
+    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT Fibu_Forderung FROM Auftrag WHERE Auftrag = 501")).toInt(), 0);
+    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT FibuKontonummer FROM Adressen WHERE Adresse = 101")).toLongLong(), 0);
 }
 
 // ---- a document whose write-back fails ---------------------------------------------------------
