@@ -24,6 +24,14 @@ bool mariaDbDa()
     return testsupport::TestMariaDb::available();
 }
 
+// The demo data in a fresh world of the row's dialect; a MariaDB row without a server is skipped.
+#define DEMO_WELT(welt, dialekt)                                                                   \
+    Welt welt{Dialekt(dialekt)};                                                                   \
+    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())                                        \
+        QSKIP("kein MariaDB-Testserver");                                                          \
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));                                            \
+    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()))
+
 QString text(const QSqlRecord& r, const char* feld)
 {
     return r.value(QLatin1String(feld)).toString();
@@ -135,11 +143,7 @@ void TstImportLauf::demoLauf()
     QFETCH(int, dialekt);
     QFETCH(int, modus);
     QFETCH(QStringList, gebucht);
-    Welt welt{Dialekt(dialekt)};
-    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
-        QSKIP("kein MariaDB-Testserver");
-    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    DEMO_WELT(welt, dialekt);
     const ImportModus m = ImportModus(modus);
 
     const QList<QSqlRecord> vorher = Welt::lesen(welt.wawi(), QStringLiteral("SELECT * FROM Auftrag ORDER BY Auftrag"));
@@ -242,11 +246,7 @@ void TstImportLauf::demoBuchungFeldweise()
 {
     QFETCH(int, dialekt);
     QFETCH(int, modus);
-    Welt welt{Dialekt(dialekt)};
-    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
-        QSKIP("kein MariaDB-Testserver");
-    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    DEMO_WELT(welt, dialekt);
     const QDate heute = QDate::currentDate();
     Recorder fb;
     importieren(welt, ImportModus(modus), heute.addDays(-30), heute, fb);
@@ -466,11 +466,7 @@ void TstImportLauf::kanten()
     QFETCH(QString, erwartet);
     QFETCH(QString, buchungstext);
 
-    Welt welt{Dialekt(dialekt)};
-    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
-        QSKIP("kein MariaDB-Testserver");
-    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    DEMO_WELT(welt, dialekt);
     // An article at the old 16 % code, one at a code the slots cannot hold, a customer without
     // account, a nameless active country and translations for it and for the Netherlands.
     QVERIFY2(welt.zeilen(QStringLiteral("Artikel"),
@@ -562,11 +558,7 @@ void TstImportLauf::automatischeNummern()
     QFETCH(int, dialekt);
     QFETCH(int, vorhanden);
     QFETCH(int, erstes);
-    Welt welt{Dialekt(dialekt)};
-    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
-        QSKIP("kein MariaDB-Testserver");
-    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    DEMO_WELT(welt, dialekt);
     QVERIFY(welt.sql(QStringLiteral("UPDATE Adressen SET FibuKontonummer = 0")));
     // Suppliers' accounts do not count for customers.
     QVERIFY(welt.sql(QStringLiteral("UPDATE Adressen SET FibuKontonummer = 10900 WHERE Adresse = 11")));
@@ -607,11 +599,7 @@ void TstImportLauf::sammelkonten_data()
 void TstImportLauf::sammelkonten()
 {
     QFETCH(int, dialekt);
-    Welt welt{Dialekt(dialekt)};
-    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
-        QSKIP("kein MariaDB-Testserver");
-    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    DEMO_WELT(welt, dialekt);
     const QList<QSqlRecord> vorher = Welt::lesen(welt.wawi(), QStringLiteral("SELECT Adresse, FibuKontonummer FROM Adressen ORDER BY Adresse"));
 
     PersonenkontoOptionen konten;
@@ -685,11 +673,7 @@ void TstImportLauf::fehlschlagNachErsterBuchung()
     QFETCH(int, dialekt);
     QFETCH(bool, imJournal);
     QFETCH(QString, meldung);
-    Welt welt{Dialekt(dialekt)};
-    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
-        QSKIP("kein MariaDB-Testserver");
-    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    DEMO_WELT(welt, dialekt);
     // Invoice 50001 (Auftrag 1) books two slots; its row refuses every change, or the journal
     // refuses its second booking.
     QSqlQuery journal(welt.journal());
@@ -813,11 +797,7 @@ void TstImportLauf::auswahl()
     QFETCH(QStringList, dabei);
     QFETCH(QStringList, nichtDabei);
     QFETCH(int, ergebnis);
-    Welt welt{Dialekt(dialekt)};
-    if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())
-        QSKIP("kein MariaDB-Testserver");
-    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    DEMO_WELT(welt, dialekt);
 
     ImportOptionen optionen;
     optionen.forderungen = forderungen;
