@@ -448,6 +448,9 @@ TDataAction TQemQuery::PostError(const EQemDatabaseError& error)
             } catch (const EQemDatabaseError& e) {
                 WriteSqlErrorLog(QStringLiteral("SQLFehler: ") + e.message());
                 WriteSqlErrorLog(statement);
+                // Nothing was written: the row stays in editing and the caller learns it.
+                postErrorFlag_ = false;
+                throw;
             }
         }
     } catch (...) {

@@ -1,6 +1,7 @@
 // The connection and the query against the real MariaDB test server: the stored ODBC-style
 // connection string, the local dialect, row limits, master and detail by substituted values,
-// a rejected post completed by the fallback statement, the error log, auto-increment keys.
+// a rejected post completed by the fallback statement (or, refused too, reported), the error
+// log, auto-increment keys.
 
 #include "dataaccess/sqlerrorlog.h"
 #include "dataaccess/tqemconnection.h"
@@ -19,6 +20,7 @@ private slots:
     void localDialectAndLimit();
     void masterDetailFollowsMaster();
     void rejectedPostCompletedByFallback();
+    void fallbackRefusedTooReachesCaller();
     void insertReadsBackKey();
     void brokenStatementLogged();
 
@@ -168,6 +170,28 @@ void TstQueryMariaDb::rejectedPostCompletedByFallback()
     QCOMPARE(q->RecNo(), 3);
     QCOMPARE(q->FieldByName(QStringLiteral("Ort"))->AsString(), QStringLiteral("It's \\ \"Bonn\""));
     QVERIFY(!QFile::exists(sqlErrorLogPath()));
+}
+
+// The server refuses the fallback as well: the caller gets the error, the row stays in editing,
+// nothing is written and the refusal is logged.
+void TstQueryMariaDb::fallbackRefusedTooReachesCaller()
+{
+    QVERIFY(QSqlQuery(db->raw()).exec(QStringLiteral(
+        "CREATE TRIGGER verbot BEFORE UPDATE ON Adressen FOR EACH ROW BEGIN IF NEW.Ort = 'Verboten' THEN "
+        "SIGNAL SQLSTATE '45000' SET MESSAGE_TEXT = 'verboten'; END IF; END")));
+    auto q = query(QStringLiteral("SELECT a.*, l.Name AS LandName FROM Adressen.db a JOIN Land.db l ON l.LandID=a.Land ORDER BY a.AdrNr"));
+    q->Open();
+    q->SetRecNo(3);
+    q->Edit();
+    q->FieldByName(QStringLiteral("Ort"))->SetAsString(QStringLiteral("Verboten"));
+    QVERIFY_THROWS_EXCEPTION(EQemDatabaseError, q->Post());
+    QVERIFY(!q->PostCompletedByFallback());
+    QCOMPARE(q->State(), dsEdit);
+    QCOMPARE(rawValue(QStringLiteral("SELECT Ort FROM Adressen WHERE AdrNr=3")).toString(), QStringLiteral("Bonn"));
+    QFile log(sqlErrorLogPath());
+    QVERIFY(log.open(QIODevice::ReadOnly));
+    QVERIFY(QString::fromUtf8(log.readAll()).contains(QLatin1String("verboten")));
+    q->Cancel();
 }
 
 void TstQueryMariaDb::insertReadsBackKey()
