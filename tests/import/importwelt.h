@@ -4,6 +4,7 @@
 // and a merchandise-management database with the shared schema on SQLite or on the MariaDB test
 // server, reached through a TQemConnection; plus a Feedback that records what a run reports.
 
+#include "dataaccess/demodaten.h"
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/wawiinserter.h"
 #include "dataaccess/wawischema.h"
@@ -44,6 +45,12 @@ struct Recorder : Feedback {
 };
 
 enum class Dialekt { SQLite, MariaDB };
+
+// The demo merchandise data, schema and rows, in db.
+inline bool demoAnlegen(QSqlDatabase db, QString* fehler)
+{
+    return WawiSchema::create(db, {}, fehler) && DemoDaten::fill(db, {}, fehler);
+}
 
 class Welt {
 public:
@@ -91,6 +98,8 @@ public:
     bool bereit() const { return bereit_; }
     QString fehler() const { return fehler_; }
     QSqlDatabase wawi() const { return QSqlDatabase::database(name_, false); }
+    // The demo data in the merchandise database; a failure's text in fehler().
+    bool demoAnlegen() { return importwelt::demoAnlegen(wawi(), &fehler_); }
     QSqlDatabase journal() const { return LokaleDatenbank(); }
     Dialekt dialekt() const { return dialekt_; }
 

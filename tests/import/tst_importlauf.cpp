@@ -30,7 +30,7 @@ bool mariaDbDa()
     if (welt.dialekt() == Dialekt::MariaDB && !mariaDbDa())                                        \
         QSKIP("kein MariaDB-Testserver");                                                          \
     QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));                                            \
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()))
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()))
 
 QString text(const QSqlRecord& r, const char* feld)
 {
@@ -74,13 +74,6 @@ Lauf importieren(Welt& welt, ImportModus modus, const QDate& von, const QDate& b
     lauf.setOhnePosMod(false);
     const ImportLauf::Ergebnis e = lauf.ausfuehren(fb);
     return {e, lauf.zaehler(), lauf.fehler()};
-}
-
-bool demoAnlegen(Welt& welt)
-{
-    QSqlDatabase db = welt.wawi();
-    QString fehler;
-    return WawiSchema::create(db, {}, &fehler) && DemoDaten::fill(db, {}, &fehler);
 }
 
 }  // namespace
@@ -633,7 +626,7 @@ void TstImportLauf::personenkontoZuLang()
 {
     Welt welt{Dialekt::SQLite};
     QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
     const QDate d(2025, 3, 10);
     QVERIFY2(welt.zeilen(QStringLiteral("Adressen"), {{{"Adresse", 101}, {"Mandant", 1}, {"Art", 0}, {"Nummer", "12345678901"}}}),
              qPrintable(welt.fehler()));
@@ -736,7 +729,7 @@ void TstImportLauf::meldungenUnbeaufsichtigt()
     QFETCH(bool, unbeaufsichtigt);
     Welt welt{Dialekt::SQLite};
     QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
     const QDate d(2025, 3, 10);
     QVERIFY2(welt.zeilen(QStringLiteral("Auftrag"),
                          {{{"Auftrag", 500}, {"Mandant", 1}, {"Art", 4}, {"Adresse1", 1}, {"Vorgangsnummer", "9100"},
@@ -828,7 +821,7 @@ void TstImportLauf::ohneMonateKeinImport()
 {
     Welt welt{Dialekt::SQLite};
     QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
     QVERIFY(welt.sql(QStringLiteral("DROP TABLE Monate")));
     const QDate heute = QDate::currentDate();
     Recorder fb;
@@ -844,7 +837,7 @@ void TstImportLauf::abbruchNachDemLaufendenVorgang()
 {
     Welt welt{Dialekt::SQLite};
     QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    QVERIFY2(demoAnlegen(welt), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
     const QDate heute = QDate::currentDate();
     Recorder fb;
     fb.cancelAfter = 3;

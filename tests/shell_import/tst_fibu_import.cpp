@@ -105,13 +105,7 @@ void einrichten(const testsupport::TempProgramDir& programm, const QString& wawi
 QStringList zeilenText(const QSqlDatabase& db, const QString& sql)
 {
     QStringList zeilen;
-    QSqlQuery q(db);
-    if (!q.exec(sql)) {
-        zeilen << QStringLiteral("Fehler: ") + q.lastError().text();
-        return zeilen;
-    }
-    while (q.next()) {
-        const QSqlRecord r = q.record();
+    for (const QSqlRecord& r : importwelt::Welt::lesen(db, sql)) {
         QStringList felder;
         for (int i = 0; i < r.count(); ++i)
             felder << r.fieldName(i) + QLatin1Char('=') + r.value(i).toString();
@@ -188,7 +182,7 @@ void TstFibuImport::booksAsTheEngineBooks()
         QVERIFY(wawi.open());
     }
     QString fehler;
-    QVERIFY2(WawiSchema::create(wawi, {}, &fehler) && DemoDaten::fill(wawi, {}, &fehler), qPrintable(fehler));
+    QVERIFY2(importwelt::demoAnlegen(wawi, &fehler), qPrintable(fehler));
     verbindungEintragen(mariaDb ? maria->connectionString()
                                 : WawiSchema::sqliteConnectionString(wawi.databaseName()));
     if (QTest::currentTestFailed())
@@ -212,14 +206,14 @@ void TstFibuImport::booksAsTheEngineBooks()
     const QStringList belege = zeilenText(wawi, belegeSql);
     const QStringList adressen = zeilenText(wawi, adressenSql);
     QVERIFY2(journal.size() > 20, qPrintable(e.ausgabe));
+    QVERIFY(!belege.isEmpty() && !adressen.isEmpty());
 
     {
         // The engine on the same demo data, with the options nothing was stored for.
         importwelt::Welt welt(mariaDb ? Dialekt::MariaDB : Dialekt::SQLite);
         QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-        QString f;
+        QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
         QSqlDatabase w = welt.wawi();
-        QVERIFY2(WawiSchema::create(w, {}, &f) && DemoDaten::fill(w, {}, &f), qPrintable(f));
         const fibuimport::ImportModus modus = fibuimport::ImportModus::Erloese;
         fibuimport::ImportLauf lauf(welt.verbindung, welt.journal(), importwelt::demoKontext(modus),
                                     fibuimport::ImportOptionen{}, fibuimport::PersonenkontoOptionen{});
