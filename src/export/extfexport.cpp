@@ -4,6 +4,7 @@
 #include "export/buchungsauswahl.h"
 #include "export/exporterror.h"
 #include "export/exportmarkierung.h"
+#include "export/personenkonten.h"
 #include "export/statuszeilen.h"
 #include "export/verzeichnispruefung.h"
 #include "export/wawinachschlag.h"
@@ -143,84 +144,11 @@ bool ExtfExport::buchungsDatei(const QString& pfad)
 
 // ---- label file ----
 
-QList<qint64> ExtfExport::konten(const QString& sql)
-{
-    QSqlQuery q(journal_);
-    q.setForwardOnly(true);
-    if (!q.exec(sql))
-        throw ExportError(q.lastError().text());
-    QList<qint64> out;
-    while (q.next())
-        out << q.value(0).toLongLong();
-    return out;
-}
-
 void ExtfExport::DateV_EXTF_Konten(AnsiTextWriter& out)
 {
-    status_->setzen(2, QStringLiteral("ermittele die Konten Soll"));
-    status_->setzen(3, QStringLiteral("Start"));
-    const QList<qint64> soll = konten(QStringLiteral("SELECT Soll AS Kontonummer FROM Buchungen WHERE (Soll>9999) GROUP BY SOLL"));
-    status_->setzen(3, QStringLiteral("Ende"));
-    out.writeLine(ExtfFormat::spaltenKonten());
-    QSet<qint64> erledigt;
-    erledigt.reserve(soll.size());
-    kontenPass(out, soll, erledigt, false);
-    status_->setzen(2, QStringLiteral("ermittele die Konten Haben"));
-    status_->setzen(3, kPunkte);
-    const QList<qint64> haben = konten(QStringLiteral("SELECT Haben AS Kontonummer FROM Buchungen WHERE (Haben>9999) GROUP BY Haben"));
-    erledigt.reserve(soll.size() + haben.size());
-    kontenPass(out, haben, erledigt, true);
-}
-
-void ExtfExport::kontenPass(AnsiTextWriter& out, const QList<qint64>& liste, QSet<qint64>& erledigt,
-                            bool zweiterPass)
-{
-    QList<qint64> neu;
-    for (const qint64 konto : liste) {
-        if (zweiterPass && erledigt.contains(konto))
-            continue;
-        erledigt.insert(konto);
-        neu << konto;
-    }
-    if (neu.isEmpty())
-        return;
-    if (!indexGeprueft_) {
-        try {
-            if (!wawi_.fibuIndexVorhanden()) {
-                status_->setzen(3, QStringLiteral("erstelle neuen Index im Torvik"));
-                wawi_.fibuIndexAnlegen();
-            }
-        } catch (const std::exception& e) {
-            exportMelden(opt_, feedback_, kKeinZugriffAdressen + exportErrorText(e), MessageKind::Error);
-            throw;
-        }
-        indexGeprueft_ = true;
-    }
-    const QHash<qint64, QSqlRecord> adressen = wawi_.adressen(opt_.aktivMandant, neu);
-    for (const qint64 konto : neu) {
-        const auto it = adressen.constFind(konto);
-        if (it == adressen.constEnd()) {
-            status_->laufend(QString::number(konto) + QStringLiteral(" wurde nicht gefunden"));
-            continue;
-        }
-        const QString automatisch = it->value(QStringLiteral("SUCHBEGRIFF")).toString() + QStringLiteral(" KNr:")
-                                    + it->value(QStringLiteral("Nummer")).toString();
-        status_->laufend(automatisch);
-        out.writeLine(ExtfFormat::kontozeile(konto, opt_.eigeneBeschriftung ? beschriftung(*it) : automatisch));
-    }
-}
-
-QString ExtfExport::beschriftung(const QSqlRecord& adresse) const
-{
-    return ExtfFormat::beschriftungAusVorlage(opt_.vorlage, [&](const QString& name) -> std::optional<QString> {
-        const int i = adresse.indexOf(name);
-        if (i < 0)
-            return std::nullopt;
-        const QVariant v = adresse.value(i);
-        if (v.metaType().id() == QMetaType::QDate)
-            return v.toDate().toString(QStringLiteral("dd.MM.yyyy"));
-        return v.isNull() ? QString() : v.toString();
-    });
+    PersonenKonten konten(journal_, wawi_, opt_, feedback_, *status_);
+    konten.durchlaufen([&](qint64 konto, const QString& text) { out.writeLine(ExtfFormat::kontozeile(konto, text)); },
+                       [&] { out.writeLine(ExtfFormat::spaltenKonten()); });
 }
 
 // ---- booking file ----

@@ -70,10 +70,6 @@ public:
 private:
     bool kontenDatei(const QString& pfad);
     bool buchungsDatei(const QString& pfad);
-    QList<qint64> konten(const QString& sql);
-    void kontenPass(AnsiTextWriter& out, const QList<qint64>& konten, QSet<qint64>& erledigt,
-                    bool zweiterPass);
-    QString beschriftung(const QSqlRecord& adresse) const;
 
     QSqlDatabase journal_;
     WaWiNachschlag& wawi_;
@@ -82,6 +78,5 @@ private:
     std::unique_ptr<StatusZeilen> status_;
     QString fileName_;
     qint64 geschrieben_ = 0;
-    bool indexGeprueft_ = false;
     ExtfPhasen phasen_;
 };

@@ -1,4 +1,4 @@
-# Export engine: DATEV EXTF files, the plain text export, the export mark and the run.
+# Export engine: DATEV EXTF, OBE and KNE files, the plain text export, the export mark and the run.
 target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exporterror.h
   ${CMAKE_CURRENT_LIST_DIR}/ansitextwriter.h
@@ -17,6 +17,8 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exportmarkierung.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wawinachschlag.h
   ${CMAKE_CURRENT_LIST_DIR}/wawinachschlag.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/personenkonten.h
+  ${CMAKE_CURRENT_LIST_DIR}/personenkonten.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfexport.h
   ${CMAKE_CURRENT_LIST_DIR}/extfexport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ascexport.h
