@@ -116,7 +116,7 @@ void Buchungsauswahl::spaltenLesen()
     ix_ = {spalte("BuchNr"), spalte("Buchungsnummer"), spalte("Datum"), spalte("Soll"),
            spalte("Haben"), spalte("Buchungstext"), spalte("Brutto"), spalte("USTBetrag"),
            spalte("Kostenstelle1"), spalte("Kostenstelle2"), spalte("Auftrag"),
-           spalte("ValutaDatum")};
+           spalte("ValutaDatum"), spalte("USTSollKonto")};
 }
 
 int Buchungsauswahl::spalte(const char* name) const
@@ -211,6 +211,8 @@ ExtfBuchung Buchungsauswahl::buchung() const
     b.kostenstelle1 = alsText(query_.value(need(ix_.kostenstelle1, "Kostenstelle1")));
     b.kostenstelle2 = alsText(query_.value(need(ix_.kostenstelle2, "Kostenstelle2")));
     b.auftrag = query_.value(need(ix_.auftrag, "Auftrag")).toInt();
+    if (ix_.ustSollKonto >= 0)
+        b.ustSollKonto = query_.value(ix_.ustSollKonto).toLongLong();
     if (ix_.valutaDatum >= 0)
         b.valutaDatum = datumAusWert(query_.value(ix_.valutaDatum));
     return b;

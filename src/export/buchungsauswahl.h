@@ -63,6 +63,6 @@ private:
     bool filterAn_ = false;
     struct Index {
         int buchNr, buchungsnummer, datum, soll, haben, buchungstext, brutto, ustBetrag,
-            kostenstelle1, kostenstelle2, auftrag, valutaDatum;
+            kostenstelle1, kostenstelle2, auftrag, valutaDatum, ustSollKonto;
     } ix_{};
 };

@@ -51,6 +51,7 @@ struct ExtfBuchung {
     double ustBetrag = 0;
     qint64 soll = 0;
     qint64 haben = 0;
+    qint64 ustSollKonto = 0;  // VAT debit account; above 0 for purchases (OBE, KNE)
     QDate datum;
     QString buchungsnummer;  // text of the field
     QString buchungstext;
