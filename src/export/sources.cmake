@@ -17,6 +17,12 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exportmarkierung.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wawinachschlag.h
   ${CMAKE_CURRENT_LIST_DIR}/wawinachschlag.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/datevsatz.h
+  ${CMAKE_CURRENT_LIST_DIR}/datevsatz.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/datevblockschreiber.h
+  ${CMAKE_CURRENT_LIST_DIR}/datevblockschreiber.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/datevdatendateien.h
+  ${CMAKE_CURRENT_LIST_DIR}/datevdatendateien.cpp
   ${CMAKE_CURRENT_LIST_DIR}/personenkonten.h
   ${CMAKE_CURRENT_LIST_DIR}/personenkonten.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfexport.h

@@ -1,0 +1,391 @@
+#include "export/datevsatz.h"
+
+#include "export/exporterror.h"
+#include "store/texte.h"
+#include "store/zahlen.h"
+#include "store/zeichensatz.h"
+
+#include <algorithm>
+
+namespace {
+
+constexpr int kSatzGrenze = 250;  // a record longer than this fits no block
+
+bool istObe(const DatevKennung& k)
+{
+    return k.format == DatevFormat::Obe;
+}
+
+// Right-aligned, zero-filled: the last n characters of the text prefixed with zeros.
+QByteArray rechtsNullen(const QString& text, int n)
+{
+    return ZuAnsi((QString(n, QLatin1Char('0')) + text).right(n));
+}
+
+// Left-aligned, blank-filled: the first n characters of the text followed by blanks.
+QByteArray linksLeer(const QString& text, int n)
+{
+    return ZuAnsi(text.leftJustified(n, QLatin1Char(' '), true));
+}
+
+QByteArray leer(int n)
+{
+    return QByteArray(n, ' ');
+}
+
+// A number of the identification that must keep all its digits.
+QByteArray ganzRechtsNullen(const QString& text, int n, const QString& feld)
+{
+    if (text.size() > n)
+        throw ExportError(QStringLiteral("%1 \"%2\" passt nicht in das Feld mit %3 Stellen.").arg(feld, text).arg(n));
+    return rechtsNullen(text, n);
+}
+
+// A count of the control records as a 16-bit little-endian integer (OBE).
+QByteArray le16(int wert)
+{
+    QByteArray b(2, '\0');
+    b[0] = static_cast<char>(wert & 0xFF);
+    b[1] = static_cast<char>((wert >> 8) & 0xFF);
+    return b;
+}
+
+void zweiStellen(QByteArray& out, int n)
+{
+    out += static_cast<char>('0' + n / 10 % 10);
+    out += static_cast<char>('0' + n % 10);
+}
+
+QByteArray ddmmyy(const QDate& d)
+{
+    QByteArray b;
+    if (!d.isValid())
+        return b;
+    int jahr = 0, monat = 0, tag = 0;
+    d.getDate(&jahr, &monat, &tag);
+    zweiStellen(b, tag);
+    zweiStellen(b, monat);
+    zweiStellen(b, jahr % 100);
+    return b;
+}
+
+// "YY": the last two characters of the from-date as dd.mm.yyyy.
+QString yy(const DatevKennung& k)
+{
+    return k.von.toString(QStringLiteral("dd.MM.yyyy")).right(2);
+}
+
+// Texts of the records must not carry the control characters that structure them.
+QByteArray ohneSteuerzeichen(QByteArray bytes)
+{
+    for (char& c : bytes)
+        if (static_cast<unsigned char>(c) < 0x20)
+            c = ' ';
+    return bytes;
+}
+
+QByteArray oem(const QString& text, int n)
+{
+    return ohneSteuerzeichen(ZuOEM(text.left(n)));
+}
+
+QByteArray ansi(const QString& text)
+{
+    return ohneSteuerzeichen(ZuAnsi(text));
+}
+
+QString abrech(const DatevKennung& k, bool konten)
+{
+    return konten ? QStringLiteral("99") : k.abrechNr;
+}
+
+// "1,n,n,SELF": the lengths of general-ledger accounts (KNE).
+QByteArray kontenlaengen(const DatevKennung& k)
+{
+    const QByteArray n = QByteArray::number(k.adresskontn - 1);
+    return "1," + n + ',' + n + ",SELF";
+}
+
+// Bytes 1-28 of a data file's header, common to both files and formats.
+QByteArray kopfAnfang(const DatevKennung& k, bool konten, const QString& abrechNr)
+{
+    QByteArray b;
+    b.reserve(96);
+    b += "\x1D\x18" "1";
+    b += ganzRechtsNullen(k.datenNr, 3, QStringLiteral("Die Datenträgernr."));
+    b += konten ? "13" : "11";
+    b += linksLeer(k.dfv, 2);
+    b += ganzRechtsNullen(k.beraterNr, 7, QStringLiteral("Die Beraternr."));
+    b += ganzRechtsNullen(k.mandantNr, 5, QStringLiteral("Die Mandantennr."));
+    ganzRechtsNullen(abrechNr, 4, QStringLiteral("Die Abrechnungsnr."));
+    b += rechtsNullen(QStringLiteral("0000000") + abrechNr + yy(k), 6);
+    return b;
+}
+
+QByteArray zeitraum(const DatevKennung& k, bool konten)
+{
+    return konten ? leer(19) : "0000" + ddmmyy(k.von) + ddmmyy(k.bis) + "001";
+}
+
+// A booking that cannot be written as it is: named by its key and voucher number.
+[[noreturn]] void buchungFehler(const ExtfBuchung& b, const QString& text)
+{
+    throw ExportError(QStringLiteral("Buchung Nr. %1 (Beleg %2): ").arg(b.buchNr).arg(b.buchungsnummer) + text);
+}
+
+QString kontoFehler(qint64 konto, int stellen)
+{
+    return konto < 0 ? QStringLiteral("Das Konto %1 ist keine gültige Kontonummer.").arg(konto)
+                     : QStringLiteral("Das Konto %1 passt nicht in das Kontofeld mit %2 Stellen.").arg(konto).arg(stellen);
+}
+
+// An account number of a booking: OBE at least 4 digits (longer ones whole), KNE exactly 9.
+QByteArray kontoFeld(DatevFormat format, qint64 konto, const ExtfBuchung& b)
+{
+    const QByteArray ziffern = QByteArray::number(konto);
+    const bool obe = format == DatevFormat::Obe;
+    const int breite = obe ? 4 : 9;
+    if (konto < 0 || (!obe && ziffern.size() > breite))
+        buchungFehler(b, kontoFehler(konto, breite));
+    return ziffern.size() >= breite ? ziffern : QByteArray(breite - ziffern.size(), '0') + ziffern;
+}
+
+// The digits of an amount as written: ZahlZuText with its separators and sign removed.
+QByteArray betragZiffern(double betrag)
+{
+    QByteArray z = ZahlZuText(2, betrag).toLatin1();
+    z.removeIf([](char c) { return c == '.' || c == ',' || c == '-'; });
+    return z;
+}
+
+// Digits right-aligned in n places; empty when they need more places.
+QByteArray betragFeld(const QByteArray& ziffern, int n)
+{
+    qsizetype erste = 0;
+    while (erste < ziffern.size() - 1 && ziffern.at(erste) == '0')
+        ++erste;
+    const qsizetype bedeutend = ziffern.size() - erste;
+    if (bedeutend > n)
+        return QByteArray();
+    return QByteArray(n - bedeutend, '0').append(QByteArrayView(ziffern).sliced(erste));
+}
+
+// A cost centre of the booking when not blank, else the setting when not blank.
+QString kostenstelle(const QString& buchung, const QString& vorgabe)
+{
+    if (!buchung.trimmed().isEmpty())
+        return buchung;
+    if (!vorgabe.trimmed().isEmpty())
+        return vorgabe;
+    return QString();
+}
+
+// Belegfeld 2: the value date, else the due date of an open current order.
+QByteArray belegfeld2(const ExtfBuchung& b, const ExtfAuftrag* auftrag)
+{
+    if (b.valutaDatum.isValid())
+        return ddmmyy(b.valutaDatum);
+    if (b.auftrag > 0 && auftrag && !auftrag->abgeschlossen) {
+        const int tage = std::max(auftrag->tage1, auftrag->tage3);
+        if (tage > 0 && auftrag->vorgangsdatum.isValid())
+            return ddmmyy(auftrag->vorgangsdatum.addDays(tage));
+    }
+    return QByteArray();
+}
+
+QByteArray egid(const ExtfAuftrag* auftrag)
+{
+    if (!auftrag || auftrag->steuer != 3)
+        return QByteArray();
+    return ansi(auftrag->egid.trimmed());
+}
+
+}  // namespace
+
+namespace DatevSatz {
+
+QString dateiName(DatevFormat format, int nummer)
+{
+    return format == DatevFormat::Obe ? QStringLiteral("DE") + QString::number(nummer).rightJustified(3, QLatin1Char('0'))
+                                      : QStringLiteral("ED") + QString::number(nummer).rightJustified(5, QLatin1Char('0'));
+}
+
+QString steuerDateiName(DatevFormat format)
+{
+    return format == DatevFormat::Obe ? QStringLiteral("DV01") : QStringLiteral("EV01");
+}
+
+int maxBloecke(DatevFormat format)
+{
+    return format == DatevFormat::Obe ? 0xFFFF : 99999;
+}
+
+int maxDateien(DatevFormat format)
+{
+    return format == DatevFormat::Obe ? 999 : 99999;
+}
+
+QByteArray kopfsatz(const DatevKennung& k, int dateien)
+{
+    QByteArray b;
+    b += ganzRechtsNullen(k.datenNr, 3, QStringLiteral("Die Datenträgernr."));
+    b += leer(3);
+    b += ganzRechtsNullen(k.beraterNr, 7, QStringLiteral("Die Beraternr."));
+    b += linksLeer(k.beraterName, 9);
+    b += ' ';
+    if (istObe(k)) {
+        b += le16(dateien) + le16(dateien);
+        b += leer(37);
+    } else {
+        const QString n = QString::number(dateien);
+        b += rechtsNullen(n, 5) + rechtsNullen(n, 5);
+        b += leer(95);
+    }
+    return b;
+}
+
+QByteArray folgesatz(const DatevKennung& k, const DatevDateiInfo& datei)
+{
+    const bool obe = istObe(k);
+    const QString a = abrech(k, datei.konten);
+    QByteArray b = "V";
+    b += obe ? le16(datei.nummer) : rechtsNullen(QString::number(datei.nummer), 5);
+    b += datei.konten ? "13" : "11";
+    b += linksLeer(k.dfv, 2);
+    b += ganzRechtsNullen(k.beraterNr, 7, QStringLiteral("Die Beraternr."));
+    b += ganzRechtsNullen(k.mandantNr, 5, QStringLiteral("Die Mandantennr."));
+    b += ganzRechtsNullen(a, 4, QStringLiteral("Die Abrechnungsnr.")) + yy(k).toLatin1();
+    b += zeitraum(k, datei.konten);
+    b += linksLeer(k.passwort, 4);
+    if (obe) {
+        b += le16(datei.bloecke) + le16(datei.belegt);
+        b += QByteArray("\x01\x00", 2);
+        b += leer(9);
+        b += '1';
+    } else {
+        b += rechtsNullen(QString::number(datei.bloecke), 5);
+        b += "001";
+        b += " 1";
+        b += linksLeer(QString::fromLatin1(kontenlaengen(k)), 14);
+        b += leer(53);
+    }
+    return b;
+}
+
+QByteArray steuerdatei(const DatevKennung& k, const QList<DatevDateiInfo>& dateien)
+{
+    QByteArray b = kopfsatz(k, static_cast<int>(dateien.size()));
+    for (const DatevDateiInfo& d : dateien)
+        b += folgesatz(k, d);
+    return b;
+}
+
+QByteArray buchungsAnfang(const DatevKennung& k)
+{
+    const bool obe = istObe(k);
+    QByteArray b = kopfAnfang(k, false, obe ? k.abrechNr : k.abrechNr.trimmed());
+    b += ddmmyy(k.von) + ddmmyy(k.bis) + "001";
+    b += linksLeer(k.passwort, 4);
+    b += leer(32);
+    b += 'y';
+    if (!obe)
+        b += '\xB5' + kontenlaengen(k) + kFeldEnde + 'y';
+    return b;
+}
+
+QByteArray kontenAnfang(const DatevKennung& k)
+{
+    QByteArray b = kopfAnfang(k, true, abrech(k, true));
+    b += linksLeer(k.passwort, 4);
+    b += leer(32);
+    b += 'y';
+    if (!istObe(k))
+        b += '\xB6' + kontenlaengen(k) + kFeldEnde + 'y';
+    return b;
+}
+
+bool mitSatz(const ExtfBuchung& b)
+{
+    return b.brutto != 0 || b.ustBetrag != 0;
+}
+
+DatevBuchungssatz buchungssatz(const DatevKennung& k, const ExtfBuchung& b, const ExtfAuftrag* aktuellerAuftrag,
+                               double faktor, const ExtfVorgaben& vorgaben)
+{
+    const bool obe = istObe(k);
+    const double betrag = Runden(2, b.brutto);
+    const double geschrieben = obe ? betrag : betrag * faktor;
+    const int stellen = obe ? 10 : 12;
+    const QByteArray betragText = betragFeld(betragZiffern(geschrieben), stellen);
+    if (betragText.isEmpty())
+        buchungFehler(b, QStringLiteral("Der Betrag %1 passt nicht in das Betragsfeld mit %2 Stellen.")
+                             .arg(ZahlZuText(2, geschrieben))
+                             .arg(stellen));
+    // A purchase (VAT on the debit side) is written from the credit account's view.
+    const bool umgekehrt = b.ustSollKonto > 0;
+    const bool plus = (betrag >= 0) != umgekehrt;
+    const qint64 konto = umgekehrt ? b.haben : b.soll;
+    const qint64 gegenkonto = umgekehrt ? b.soll : b.haben;
+
+    DatevBuchungssatz satz;
+    satz.cent = betragText.toLongLong() * (plus ? 1 : -1);
+    QByteArray& r = satz.bytes;
+    r.reserve(160);
+    r += plus ? '+' : '-';
+    r += betragText;
+    if (!obe)
+        r += "l00";
+    r += 'a' + kontoFeld(k.format, gegenkonto, b);
+    const QByteArray feld2 = belegfeld2(b, aktuellerAuftrag);
+    if (obe) {
+        r += 'b' + rechtsNullen(NurZiffern(b.buchungsnummer), 6);
+        if (!feld2.isEmpty())
+            r += 'c' + feld2;
+    } else {
+        r += '\xBD' + NurBuchstabenZiffern(b.buchungsnummer).left(12).toLatin1() + kFeldEnde;
+        if (!feld2.isEmpty())
+            r += '\xBE' + feld2 + kFeldEnde;
+    }
+    r += 'd' + ddmmyy(b.datum).left(4);
+    r += 'e' + kontoFeld(k.format, konto, b);
+    const QString kost[2] = {kostenstelle(b.kostenstelle1, vorgaben.kostenstelle1),
+                             kostenstelle(b.kostenstelle2, vorgaben.kostenstelle2)};
+    for (int i = 0; i < 2; ++i) {
+        if (kost[i].isEmpty())
+            continue;
+        if (obe)
+            r += (i == 0 ? 'f' : 'g') + rechtsNullen(NurZiffern(kost[i]), 4);
+        else
+            r += (i == 0 ? '\xBB' : '\xBC') + ansi(kost[i].left(8)) + kFeldEnde;
+    }
+    r += kTextAnfang + oem(b.buchungstext, 30) + kFeldEnde;
+    if (const QByteArray id = egid(aktuellerAuftrag); !id.isEmpty())
+        r += '\xBA' + id + kFeldEnde;
+    r += obe ? QByteArray("o01") : QByteArray("\xB3" "EUR") + kFeldEnde;
+    r += 'y';
+    if (r.size() > kSatzGrenze)
+        buchungFehler(b, QStringLiteral("Der Satz ist mit %1 Byte zu lang für einen Block.").arg(r.size()));
+    return satz;
+}
+
+QByteArray kontosatz(DatevFormat format, qint64 konto, const QString& beschriftung)
+{
+    const int stellen = format == DatevFormat::Obe ? 5 : 9;
+    const QByteArray ziffern = QByteArray::number(konto);
+    if (konto < 0 || ziffern.size() > stellen)
+        throw ExportError(kontoFehler(konto, stellen));
+    return 't' + QByteArray(stellen - ziffern.size(), '0') + ziffern + kTextAnfang + oem(beschriftung, 40) + kFeldEnde
+           + 'y';
+}
+
+QByteArray summensatz(DatevFormat format, qint64 cent)
+{
+    const int stellen = format == DatevFormat::Obe ? 12 : 14;
+    const QByteArray betrag = betragFeld(QByteArray::number(cent < 0 ? -cent : cent), stellen);
+    if (betrag.isEmpty())
+        throw ExportError(
+            QStringLiteral("Die Summe der Buchungen passt nicht in das Summenfeld mit %1 Stellen.").arg(stellen));
+    return (cent < 0 ? "w" : "x") + betrag + 'y';
+}
+
+}  // namespace DatevSatz
