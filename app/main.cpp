@@ -1,10 +1,10 @@
 // build/bin/fibu: the windowed program, or with -IN, -AUS, -INAUS the unattended run, which
 // needs no display and no window system at all.
 
-#include "shell/kommandozeile.h"
-#include "shell/konsolenfeedback.h"
-#include "shell/tfm_haupt.h"
-#include "shell/unbeaufsichtigterstart.h"
+#include "shell/main/kommandozeile.h"
+#include "shell/main/konsolenfeedback.h"
+#include "shell/main/tfm_haupt.h"
+#include "shell/main/unbeaufsichtigterstart.h"
 
 #include <QApplication>
 #include <QCoreApplication>

@@ -2,10 +2,10 @@
 //   fibu-demodb --sqlite FILE | --mariadb host:port:db [--user U --password P]
 //               --demo | --bench N M  [--without-optional] [--list]
 //               [--programmdir DIR]   also set up DIR as the demo program directory
-#include "dataaccess/benchgenerator.h"
-#include "dataaccess/demodaten.h"
+#include "demodata/benchgenerator.h"
+#include "demodata/demodaten.h"
 #include "dataaccess/wawiauswahl.h"
-#include "dataaccess/wawischema.h"
+#include "demodata/wawischema.h"
 #include "store/einstellungen.h"
 #include "store/registry.h"
 

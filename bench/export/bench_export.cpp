@@ -8,7 +8,7 @@
 //   bench_export [bookings] [orders] [runs]
 
 #include "dataaccess/tqemconnection.h"
-#include "dataaccess/wawischema.h"
+#include "demodata/wawischema.h"
 #include "export/ascexport.h"
 #include "export/extfexport.h"
 #include "export/wawinachschlag.h"

@@ -6,7 +6,7 @@
 //   bench_import [documents] [positions]
 #include "../../tests/import/importwelt.h"
 
-#include "dataaccess/benchgenerator.h"
+#include "demodata/benchgenerator.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>

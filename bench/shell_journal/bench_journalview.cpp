@@ -4,8 +4,8 @@
 #include "../../tests/grid/journalfixture.h"
 
 #include "grid/sqlpagemodel.h"
-#include "shell/tfm_buchung.h"
-#include "shell/tfm_buchunglogic.h"
+#include "shell/journal/tfm_buchung.h"
+#include "shell/journal/tfm_buchunglogic.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

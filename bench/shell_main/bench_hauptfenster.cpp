@@ -1,6 +1,6 @@
 // Start-up of the main window up to the shown, empty journal area, after the structure check
 // has brought the local database up to date. Offscreen; target: under 1 s.
-#include "shell/tfm_haupt.h"
+#include "shell/main/tfm_haupt.h"
 #include "store/einstellungen.h"
 #include "store/feedback.h"
 #include "store/strukturcheck.h"

@@ -1,10 +1,10 @@
 // Product, client and connection selection against a demo database in a fresh program
 // directory: registry keys, messages, client list and the client's man.ini.
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemquery.h"
 #include "dataaccess/wawiauswahl.h"
-#include "dataaccess/wawischema.h"
+#include "demodata/wawischema.h"
 #include "store/einstellungen.h"
 #include "store/feedback.h"
 #include "store/registry.h"

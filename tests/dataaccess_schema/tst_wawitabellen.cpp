@@ -1,11 +1,11 @@
 // The demo database as the import and export open it: every table by its product name
 // through TQemTable, every named index, and a range on the document index, on SQLite and on
 // MariaDB, with and without the optional fields.
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemfield.h"
 #include "dataaccess/tqemtable.h"
-#include "dataaccess/wawischema.h"
+#include "demodata/wawischema.h"
 #include "testsupport.h"
 
 #include <QSqlQuery>

@@ -6,7 +6,7 @@
 // until a test fills it (DemoDaten::fill on a copy of wawi()).
 
 #include "dataaccess/tqemconnection.h"
-#include "dataaccess/wawischema.h"
+#include "demodata/wawischema.h"
 #include "store/feedback.h"
 #include "testsupport.h"
 

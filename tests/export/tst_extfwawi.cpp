@@ -3,7 +3,7 @@
 // numbers; the index Fibu is added to the address table when it is missing, and the account
 // labels come from the client's addresses found over it.
 
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "export/extfexport.h"
 #include "export/wawinachschlag.h"
 #include "exportfixture.h"

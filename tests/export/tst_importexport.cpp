@@ -3,7 +3,7 @@
 // journal's amounts and accounts, and every booking is marked as exported.
 
 #include "../import/importwelt.h"
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "export/extfexport.h"
 #include "export/wawinachschlag.h"
 #include "extfreader.h"

@@ -2,7 +2,7 @@
 // registry, the OBE switch, and an unattended DATEV run through the Export button.
 
 #include "exportfixture.h"
-#include "shell/texport_form.h"
+#include "shell/export/texport_form.h"
 #include "store/einstellungen.h"
 #include "store/registry.h"
 #include "testsupport.h"

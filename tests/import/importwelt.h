@@ -4,10 +4,10 @@
 // and a merchandise-management database with the shared schema on SQLite or on the MariaDB test
 // server, reached through a TQemConnection; plus a Feedback that records what a run reports.
 
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "dataaccess/tqemconnection.h"
-#include "dataaccess/wawiinserter.h"
-#include "dataaccess/wawischema.h"
+#include "demodata/wawiinserter.h"
+#include "demodata/wawischema.h"
 #include "import/importlauf.h"
 #include "store/einstellungen.h"
 #include "store/feedback.h"

@@ -4,7 +4,7 @@
 
 #include "importwelt.h"
 
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "import/importlauf.h"
 #include "store/lokaledatenbank.h"
 

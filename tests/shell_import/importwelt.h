@@ -4,9 +4,9 @@
 // "DateV", and the demo merchandise database on SQLite (documents of the last days, client 1)
 // connected through a TQemConnection, with client and product set as the start would set them.
 
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "dataaccess/tqemconnection.h"
-#include "dataaccess/wawischema.h"
+#include "demodata/wawischema.h"
 #include "store/einstellungen.h"
 #include "store/lokaledatenbank.h"
 #include "store/strukturcheck.h"

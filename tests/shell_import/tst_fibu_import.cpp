@@ -5,9 +5,9 @@
 
 #include "../import/importwelt.h"
 
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "dataaccess/wawiauswahl.h"
-#include "dataaccess/wawischema.h"
+#include "demodata/wawischema.h"
 #include "store/einstellungen.h"
 #include "store/registry.h"
 #include "testsupport.h"

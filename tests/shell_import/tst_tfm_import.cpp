@@ -5,9 +5,9 @@
 #include "importwelt.h"
 #include "wegklicker.h"
 
-#include "shell/areaentries.h"
+#include "shell/main/areaentries.h"
 #include "import/belegauswahl.h"
-#include "shell/tfm_import.h"
+#include "shell/import/tfm_import.h"
 #include "store/einstellungen.h"
 #include "store/registry.h"
 

@@ -6,10 +6,10 @@
 #include "importwelt.h"
 #include "wegklicker.h"
 
-#include "shell/datensatznavigator.h"
-#include "shell/tfm_mwstein.h"
-#include "shell/tfm_tranlater.h"
-#include "shell/zahlendelegate.h"
+#include "shell/import/datensatznavigator.h"
+#include "shell/import/tfm_mwstein.h"
+#include "shell/import/tfm_tranlater.h"
+#include "shell/import/zahlendelegate.h"
 
 #include <QComboBox>
 #include <QDataWidgetMapper>

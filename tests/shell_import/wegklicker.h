@@ -3,7 +3,7 @@
 // closes open message boxes and the message list window, so a test of a modal dialog never
 // waits for a click.
 
-#include "shell/tfehler.h"
+#include "shell/main/tfehler.h"
 
 #include <QApplication>
 #include <QMessageBox>

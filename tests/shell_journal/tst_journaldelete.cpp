@@ -2,7 +2,7 @@
 #include "scriptedfeedback.h"
 
 #include "dataaccess/eqemdatabaseerror.h"
-#include "shell/tfm_buchunglogic.h"
+#include "shell/journal/tfm_buchunglogic.h"
 
 #include <QtTest>
 

@@ -2,8 +2,8 @@
 #include "scriptedfeedback.h"
 
 #include "grid/sqlpagemodel.h"
-#include "shell/tfm_buchung.h"
-#include "shell/tfm_buchunglogic.h"
+#include "shell/journal/tfm_buchung.h"
+#include "shell/journal/tfm_buchunglogic.h"
 
 #include <QLineEdit>
 #include <QPushButton>

@@ -2,11 +2,11 @@
 #include "scriptedfeedback.h"
 #include "testsupport.h"
 
-#include "dataaccess/demodaten.h"
+#include "demodata/demodaten.h"
 #include "dataaccess/tqemconnection.h"
-#include "dataaccess/wawischema.h"
-#include "shell/tfm_buchunglogic.h"
-#include "shell/tfm_buchungwawi.h"
+#include "demodata/wawischema.h"
+#include "shell/journal/tfm_buchunglogic.h"
+#include "shell/journal/tfm_buchungwawi.h"
 #include "store/registry.h"
 
 #include <QtTest>

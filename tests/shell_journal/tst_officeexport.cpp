@@ -1,12 +1,12 @@
 #include "../grid/journalfixture.h"
 #include "scriptedfeedback.h"
 
-#include "shell/officedocxwriter.h"
-#include "shell/officeexport.h"
-#include "shell/officetable.h"
-#include "shell/officexlsxwriter.h"
-#include "shell/officezipwriter.h"
-#include "shell/tfm_buchung.h"
+#include "export/officedocxwriter.h"
+#include "shell/journal/officeexport.h"
+#include "export/officetable.h"
+#include "export/officexlsxwriter.h"
+#include "export/officezipwriter.h"
+#include "shell/journal/tfm_buchung.h"
 
 #include <QBuffer>
 #include <QLineEdit>

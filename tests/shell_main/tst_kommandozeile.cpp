@@ -1,4 +1,4 @@
-#include "shell/kommandozeile.h"
+#include "shell/main/kommandozeile.h"
 
 #include <QtTest>
 

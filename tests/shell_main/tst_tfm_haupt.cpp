@@ -1,4 +1,4 @@
-#include "shell/tfm_haupt.h"
+#include "shell/main/tfm_haupt.h"
 #include "store/feedback.h"
 
 #include "testsupport.h"

@@ -1,6 +1,6 @@
 // The unattended start as a whole, with the steps of the other areas replaced.
-#include "shell/konsolenfeedback.h"
-#include "shell/unbeaufsichtigterstart.h"
+#include "shell/main/konsolenfeedback.h"
+#include "shell/main/unbeaufsichtigterstart.h"
 #include "store/einstellungen.h"
 #include "store/feedback.h"
 

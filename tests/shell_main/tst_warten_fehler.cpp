@@ -1,7 +1,7 @@
-#include "shell/konsolenfeedback.h"
-#include "shell/tfehler.h"
-#include "shell/twarten.h"
-#include "shell/widgetfeedback.h"
+#include "shell/main/konsolenfeedback.h"
+#include "shell/main/tfehler.h"
+#include "shell/main/twarten.h"
+#include "shell/main/widgetfeedback.h"
 
 #include <QBuffer>
 #include <QMainWindow>
