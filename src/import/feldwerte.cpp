@@ -48,9 +48,8 @@ QString feldText(const QSqlRecord& row, const QString& name)
     return v.isNull() ? QString() : v.toString();
 }
 
-bool feldSchalter(const QSqlRecord& row, const QString& name)
+bool alsSchalter(const QVariant& v)
 {
-    const QVariant v = feld(row, name);
     if (v.isNull())
         return false;
     if (v.typeId() == QMetaType::QString) {
@@ -59,6 +58,11 @@ bool feldSchalter(const QSqlRecord& row, const QString& name)
                  || t == QLatin1String("F") || t == QLatin1String("N"));
     }
     return v.toDouble() != 0.0;
+}
+
+bool feldSchalter(const QSqlRecord& row, const QString& name)
+{
+    return alsSchalter(feld(row, name));
 }
 
 namespace {

@@ -24,6 +24,8 @@ QDateTime feldDatumZeit(const QSqlRecord& row, const QString& name);
 QDate feldDatum(const QSqlRecord& row, const QString& name);
 
 double alsZahl(const QVariant& value);
+// Booleans as numbers (not 0) or texts (not empty, "0", "False", "F", "N"); null is false.
+bool alsSchalter(const QVariant& value);
 QDateTime alsDatumZeit(const QVariant& value);
 // A field value as the booking-text template shows it: dates as dd.MM.yyyy, numbers with a
 // decimal comma, Booleans as True/False.

@@ -36,3 +36,9 @@ target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/importlauf.h
   ${CMAKE_CURRENT_LIST_DIR}/importlauf.cpp
 )
+target_sources(fibu_import PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/kassenbuchregeln.h
+  ${CMAKE_CURRENT_LIST_DIR}/kassenbuchregeln.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kassenbuchlauf.h
+  ${CMAKE_CURRENT_LIST_DIR}/kassenbuchlauf.cpp
+)

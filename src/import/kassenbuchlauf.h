@@ -1,0 +1,103 @@
+#pragma once
+// The cash-book import run: books the entries of one cash-book table of the merchandise-
+// management database (current client, period) into the local journal, one booking per entry,
+// and marks each imported entry (Fibu) so that it is imported only once.
+//
+// Call sequence (cash-book dialog, unattended start, tests):
+//   KassenbuchLauf lauf(wawiVerbindung, LokaleDatenbank(), tabelle, kontext);
+//   lauf.setZeitraum(von, bis);
+//   lauf.ausfuehren(feedback);   // progress, cancel, message lines and boxes through feedback
+//   lauf.fehler();               // Error1: an entry was locked and not imported
+// The entries are booked in blocks. Each block's bookings are committed to the journal first,
+// then the block's entries are marked in one transaction of the merchandise-management
+// database; when that fails (an entry locked by another user), they are marked one by one, and
+// the bookings of the entries that could not be marked are deleted again. So an entry's booking
+// and its mark are kept together or not at all. Failures of the table reach the feedback as the
+// system's message boxes ("Das Kassenbuch konnte nicht geöffnet werden!", "Dieses Kassenbuch kann
+// nicht eingelesen werden!", "Fehler während der Datenübernahme!"); a locked entry as the line
+// "Kassenbucheintrag ist blockiert: " + key of the message list.
+
+#include "import/kassenbuchregeln.h"
+#include "import/mwsteintabelle.h"
+#include "import/mwsttabelle.h"
+#include "import/wawileser.h"
+
+#include <QDate>
+#include <QSqlDatabase>
+#include <QVector>
+
+#include <memory>
+
+class Feedback;
+class QSqlQuery;
+class TQemConnection;
+
+namespace fibuimport {
+
+struct KassenbuchKontext {
+    int mandant = 0;  // Aktiv_Mandant: the client whose entries are read, stored as Mandant
+    int prgNr = 0;    // Qem_Programm, stored as PrgNr
+    int kasse = 0;    // the cash account
+};
+
+// The run's context from the process-wide settings and the cash account.
+KassenbuchKontext kassenbuchKontextAusEinstellungen(int kasse);
+
+struct KassenbuchZaehler {
+    int eintraege = 0;   // entries of the client and period not yet imported
+    int gebucht = 0;     // entries booked and marked
+    int blockiert = 0;   // entries that could not be marked
+    qint64 wawiAnweisungen = 0;
+    qint64 wawiZeitNs = 0;
+    qint64 gesamtZeitNs = 0;
+};
+
+class KassenbuchLauf {
+public:
+    enum class Ergebnis { Ausgefuehrt, NichtGeoeffnet, NichtEinlesbar, Datenfehler, Abgebrochen };
+
+    KassenbuchLauf(TQemConnection& wawi, QSqlDatabase journal, QString tabelle, KassenbuchKontext kontext);
+    ~KassenbuchLauf();
+
+    void setZeitraum(const QDate& von, const QDate& bis);
+    Ergebnis ausfuehren(Feedback& feedback);
+
+    bool fehler() const { return error1_; }
+    const KassenbuchZaehler& zaehler() const { return zaehler_; }
+
+private:
+    struct Offen {
+        qint64 eintrag = 0;
+        qint64 buchNr = 0;
+    };
+
+    Ergebnis lauf(Feedback& feedback);
+    bool oeffnen();
+    QVector<KassenbuchEintrag> eintraegeLesen();
+    bool blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraege, int& naechster, Feedback& feedback);
+    qint64 buchen(const KassenbuchEintrag& eintrag);
+    // Marks the block's entries; returns the entries that could not be marked.
+    QVector<Offen> markieren(Feedback& feedback);
+    bool einzelnMarkieren(const Offen& offen);
+    void buchungenLoeschen(const QVector<Offen>& nichtMarkiert);
+
+    TQemConnection& wawiVerbindung_;
+    WaWiLeser wawi_;
+    QSqlDatabase journal_;
+    QString tabelle_;
+    QString tabelleSql_;
+    QString schluesselFeld_;
+    KassenbuchKontext kontext_;
+    QDate von_;
+    QDate bis_;
+
+    MwStTabelle mwst_;
+    MwStEinTabelle mwstEin_;
+    std::unique_ptr<QSqlQuery> einfuegen_;
+    int maxBuchNr_ = 0;
+    QVector<Offen> offen_;
+    bool error1_ = false;
+    KassenbuchZaehler zaehler_;
+};
+
+}  // namespace fibuimport

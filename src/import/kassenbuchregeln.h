@@ -1,0 +1,101 @@
+#pragma once
+// The rules that turn one cash-book entry of the merchandise-management database into one
+// booking of the local journal, without any table: receipt or expense side, accounts, VAT
+// account, amounts divided by the entry's factor, voucher number from the entry or the counter.
+//
+// Call sequence (the cash-book run, tests): the run reads each entry into a KassenbuchEintrag
+// (KassenbuchSpalten, columns found once per statement), looks up the entry's VAT code in
+// MWST.DB and MWSTEIN.DB, makes sure the counter is at least 1 (the journal's highest
+// Buchungsnummer plus one) and calls kassenbuchBuchung(). Amounts are rounded to 2 decimals.
+
+#include <QDate>
+#include <QSqlRecord>
+#include <QString>
+#include <QStringList>
+
+class QSqlDatabase;
+class QSqlQuery;
+
+namespace fibuimport {
+
+// One row of the cash-book table as the import reads it.
+struct KassenbuchEintrag {
+    qint64 schluessel = 0;  // first field; the booking's Auftrag is its negative
+    QDate datum;
+    QString belegnummer;
+    double einnahme = 0;
+    double ausgabe = 0;
+    double steuer = 0;
+    int mwst = 0;
+    int gegenkonto = 0;
+    QString beschreibung;
+    double faktor = 0;  // 0 also when the table has no Faktor
+    bool fibu = false;
+};
+
+// The positions of the fields in the result of "SELECT *" on a cash-book table, found once per
+// statement; -1 for a field the table does not have.
+class KassenbuchSpalten {
+public:
+    explicit KassenbuchSpalten(const QSqlRecord& felder);
+    // Gegenkonto and Fibu are required; without them the table cannot be imported.
+    bool einlesbar() const { return gegenkonto_ >= 0 && fibu_ >= 0; }
+    QString schluesselFeld() const { return schluesselFeld_; }
+    // The entry of the current row of a query on the table, or of a row read from it.
+    KassenbuchEintrag lesen(const QSqlQuery& zeile) const;
+    KassenbuchEintrag lesen(const QSqlRecord& zeile) const;
+
+private:
+    template <typename Zeile>
+    KassenbuchEintrag eintrag(const Zeile& zeile) const;
+
+    QString schluesselFeld_;
+    int datum_ = -1;
+    int belegnummer_ = -1;
+    int einnahme_ = -1;
+    int ausgabe_ = -1;
+    int steuer_ = -1;
+    int mwst_ = -1;
+    int gegenkonto_ = -1;
+    int beschreibung_ = -1;
+    int faktor_ = -1;
+    int fibu_ = -1;
+};
+
+// The journal row of one entry (PrgNr and Mandant come from the run). A VAT account of 0 is
+// not written.
+struct KassenbuchBuchung {
+    int buchungsnummer = 0;
+    QDate datum;
+    int soll = 0;
+    int haben = 0;
+    QString buchungstext;
+    double brutto = 0;
+    double netto = 0;
+    double ustBetrag = 0;
+    int ustSollKonto = 0;
+    int ustHabenKonto = 0;
+    int mwst = 0;
+    double mwstPro = 0;
+    qint64 auftrag = 0;
+};
+
+// The booking of an entry. mwstZeile and mwstEinZeile are the entry's VAT code in MWST.DB and
+// MWSTEIN.DB (null when the code is missing: rate and VAT account 0). maxBuchNr is the counter
+// (at least 1); it advances when the entry's Belegnummer does not give the voucher number.
+KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& eintrag, int kasse, const QSqlRecord* mwstZeile,
+                                    const QSqlRecord* mwstEinZeile, int& maxBuchNr);
+
+// The voucher number an entry's Belegnummer gives: the number it reads as, 0 when it does not
+// read as a whole number ("0815" gives 815; "", "Q-17" and "0" give 0).
+int belegnummerAlsZahl(const QString& belegnummer);
+
+// Whether a table of the merchandise-management database is a cash book: its name contains
+// "kassenbuch" in any letter case.
+bool istKassenbuchTabelle(const QString& tabelle);
+// The cash-book tables of a connection's table list, sorted.
+QStringList kassenbuchTabellen(const QSqlDatabase& db);
+// The table of a stored cash-book name: the file part of "<directory>\<file>", without ".DB".
+QString kassenbuchTabellenname(const QString& gespeichert);
+
+}  // namespace fibuimport
