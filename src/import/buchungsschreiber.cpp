@@ -49,7 +49,7 @@ BuchungsSchreiber::BuchungsSchreiber(QSqlDatabase journal, const ImportKontext& 
 
 BuchungsSchreiber::~BuchungsSchreiber() = default;
 
-int BuchungsSchreiber::belegnummer(const QSqlRecord& beleg)
+int BuchungsSchreiber::belegnummer(const BelegZeile& beleg)
 {
     if (maxBuchNr_ < 1) {
         maxBuchNr_ = NaechsteNummer(QStringLiteral("Buchungsnummer"), journal_);
@@ -61,44 +61,44 @@ int BuchungsSchreiber::belegnummer(const QSqlRecord& beleg)
         // The voucher field holds numbers only: a document number it cannot take falls back to
         // the counter.
         bool ok = false;
-        const int nummer = feldText(beleg, QStringLiteral("Vorgangsnummer")).trimmed().toInt(&ok);
+        const int nummer = beleg.vorgangsnummer.trimmed().toInt(&ok);
         if (ok)
             return nummer;
     }
     return maxBuchNr_;
 }
 
-QDate BuchungsSchreiber::buchungsDatum(int art, const QSqlRecord& beleg) const
+QDate BuchungsSchreiber::buchungsDatum(int art, const BelegZeile& beleg) const
 {
     QDate datum;
     if (art == Verkauf)
-        datum = feldDatum(beleg, QStringLiteral("Vorgangsdatum"));
+        datum = beleg.vorgangsdatum.date();
     else if (art == Forderung)
         datum = von_;
     else if (art == Bezahlung || art == Skonto || art == Storno)
-        datum = feldDatum(beleg, QStringLiteral("Buchdatum"));
+        datum = beleg.buchdatum.date();
     if (!datum.isValid())
-        datum = feldDatum(beleg, QStringLiteral("Buchdatum"));
+        datum = beleg.buchdatum.date();
     if (!datum.isValid())
-        datum = feldDatum(beleg, QStringLiteral("Vorgangsdatum"));
+        datum = beleg.vorgangsdatum.date();
     return datum;
 }
 
-QVariant BuchungsSchreiber::valutaDatum(int art, const QSqlRecord& beleg) const
+QVariant BuchungsSchreiber::valutaDatum(int art, const BelegZeile& beleg) const
 {
     const QVariant leer(QMetaType(QMetaType::QDate));
-    if (kontext_.modus != ImportModus::Erloese || art != Verkauf || !hatFeld(beleg, QStringLiteral("ValutaDatum")))
+    if (kontext_.modus != ImportModus::Erloese || art != Verkauf || !beleg.valutaDatum)
         return leer;
-    const QDate valuta = feldDatum(beleg, QStringLiteral("ValutaDatum"));
+    const QDate valuta = *beleg.valutaDatum;
     if (!valuta.isValid())
         return leer;
     int tage = 0;
-    for (const char* name : {"Tage1", "Tage2", "Tage3"})
-        tage = std::max(tage, feldGanz(beleg, QLatin1String(name)));
+    for (const std::optional<int>& t : {beleg.tage1, beleg.tage2, beleg.tage3})
+        tage = std::max(tage, t.value_or(0));
     return valuta.addDays(tage);
 }
 
-qint64 BuchungsSchreiber::buche(const Buchung& b, const QSqlRecord& beleg, const QSqlRecord& adresse)
+qint64 BuchungsSchreiber::buche(const Buchung& b, const BelegZeile& beleg, const AdressZeile& adresse)
 {
     const int nummer = belegnummer(beleg);
     const double vorzeichen = b.art == Ueberzahlung ? -1.0 : 1.0;
@@ -125,8 +125,8 @@ qint64 BuchungsSchreiber::buche(const Buchung& b, const QSqlRecord& beleg, const
     q.bindValue(i++, mitSteuer ? QVariant(b.steuer.satz) : QVariant(QMetaType(QMetaType::Double)));
     q.bindValue(i++, kontext_.prgNr);
     q.bindValue(i++, kontext_.mandant);
-    q.bindValue(i++, feldGanz(beleg, QStringLiteral("Auftrag")));
-    q.bindValue(i++, feldGanz(beleg, QStringLiteral("Adresse1")));
+    q.bindValue(i++, beleg.auftrag);
+    q.bindValue(i++, beleg.adresse1);
     q.bindValue(i++, wennNichtNull(b.kostenstelle));
     q.bindValue(i++, b.splittnummer > 0 ? QVariant(b.splittnummer) : keinKonto);
     if (hatValuta_)

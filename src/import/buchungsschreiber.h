@@ -10,11 +10,11 @@
 // the journal rejects the row.
 
 #include "import/stammdaten.h"
+#include "import/wawizeilen.h"
 
 #include <QDate>
 #include <QSqlDatabase>
 #include <QSqlQuery>
-#include <QSqlRecord>
 
 #include <memory>
 
@@ -48,7 +48,7 @@ public:
     // oMax_BuchNr := 0.
     void neuerBeleg() { oMaxBuchNr_ = 0; }
     // Writes the booking for the document and address rows; returns its BuchNr.
-    qint64 buche(const Buchung& buchung, const QSqlRecord& beleg, const QSqlRecord& adresse);
+    qint64 buche(const Buchung& buchung, const BelegZeile& beleg, const AdressZeile& adresse);
 
     // The booking-number state, kept before a document and restored when its bookings were
     // rolled back, so that the next document takes the numbers the failed one did not keep.
@@ -71,9 +71,9 @@ public:
     qint64 journalZeitNs() const { return journalNs_; }
 
 private:
-    int belegnummer(const QSqlRecord& beleg);
-    QDate buchungsDatum(int art, const QSqlRecord& beleg) const;
-    QVariant valutaDatum(int art, const QSqlRecord& beleg) const;
+    int belegnummer(const BelegZeile& beleg);
+    QDate buchungsDatum(int art, const BelegZeile& beleg) const;
+    QVariant valutaDatum(int art, const BelegZeile& beleg) const;
 
     QSqlDatabase journal_;
     const ImportKontext& kontext_;

@@ -8,9 +8,9 @@ namespace fibuimport {
 
 namespace {
 
-QString erloesBasis(const QSqlRecord& beleg)
+QString erloesBasis(const BelegZeile& beleg)
 {
-    switch (feldGanz(beleg, QStringLiteral("Art"))) {
+    switch (beleg.art) {
     case 13:
         return QStringLiteral("Wertgutschrift:");
     case 7:
@@ -54,28 +54,43 @@ QString lieferNamensPrefix(const QString& lieferanschrift)
     return (zeilen.first().left(15) + zeilen.last().left(15)).left(20);
 }
 
-QString automatischerText(ImportModus modus, int buchungsArt, const QSqlRecord& beleg,
-                          const QSqlRecord& adresse)
+QString automatischerText(ImportModus modus, int buchungsArt, const BelegZeile& beleg,
+                          const AdressZeile& adresse)
 {
-    const QString nummer = feldText(beleg, QStringLiteral("Vorgangsnummer"));
-    const QString adressNummer = feldText(adresse, QStringLiteral("Nummer"));
+    const QString& nummer = beleg.vorgangsnummer;
+    const QString& adressNummer = adresse.nummer;
     if (modus == ImportModus::Eingang) {
-        const QString basis = feldGanz(beleg, QStringLiteral("Art")) == 20
-                                  ? QStringLiteral("Lieferantengutschriftsnr: ")
-                                  : QStringLiteral("Einrechnungsnr: ");
+        const QString basis = beleg.art == 20 ? QStringLiteral("Lieferantengutschriftsnr: ")
+                                              : QStringLiteral("Einrechnungsnr: ");
         return basis + nummer + QStringLiteral(" Liefernr:") + adressNummer;
     }
     QString text;
     if (buchungsArt >= Verkauf && buchungsArt <= Ueberzahlung)
         text = artWort(buchungsArt) + erloesBasis(beleg);
     text += nummer + QStringLiteral(" Kundennr:") + adressNummer;
-    const QString name = lieferNamensPrefix(feldText(beleg, QStringLiteral("Lieferanschrift")));
+    const QString name = lieferNamensPrefix(beleg.lieferanschrift);
     if (!name.isEmpty())
         text = name + QLatin1Char('>') + text;
     return text;
 }
 
-QString vorlageFuellen(const QString& vorlage, const QSqlRecord& beleg, const QSqlRecord& adresse)
+QStringList vorlagenFelder(const QString& vorlage)
+{
+    QStringList namen;
+    int p = vorlage.indexOf(QLatin1Char('{'));
+    while (p >= 0) {
+        const int q = vorlage.indexOf(QLatin1Char('}'), p + 1);
+        if (q < 0)
+            break;
+        const QString name = vorlage.mid(p + 1, q - p - 1);
+        if (!name.isEmpty() && !namen.contains(name, Qt::CaseInsensitive))
+            namen << name;
+        p = vorlage.indexOf(QLatin1Char('{'), q + 1);
+    }
+    return namen;
+}
+
+QString vorlageFuellen(const QString& vorlage, const Zusatzfelder& beleg, const Zusatzfelder& adresse)
 {
     QString text = vorlage;
     int p = text.indexOf(QLatin1Char('{'));
@@ -85,21 +100,21 @@ QString vorlageFuellen(const QString& vorlage, const QSqlRecord& beleg, const QS
             break;
         const QString name = text.mid(p + 1, q - p - 1);
         QString wert = name;
-        if (hatFeld(beleg, name))
-            wert = alsAnzeigeText(feld(beleg, name));
-        else if (hatFeld(adresse, name))
-            wert = alsAnzeigeText(feld(adresse, name));
+        if (const int b = beleg.index(name); b >= 0)
+            wert = alsAnzeigeText(beleg.werte.value(b));
+        else if (const int a = adresse.index(name); a >= 0)
+            wert = alsAnzeigeText(adresse.werte.value(a));
         text.replace(p, q - p + 1, wert);
         p = text.indexOf(QLatin1Char('{'), p + wert.size());
     }
     return text;
 }
 
-QString buchungstext(ImportModus modus, int buchungsArt, const QSqlRecord& beleg, const QSqlRecord& adresse,
+QString buchungstext(ImportModus modus, int buchungsArt, const BelegZeile& beleg, const AdressZeile& adresse,
                      bool eigenerText, const QString& vorlage)
 {
     if (eigenerText)
-        return vorlageFuellen(vorlage, beleg, adresse);
+        return vorlageFuellen(vorlage, beleg.zusatz, adresse.zusatz);
     return automatischerText(modus, buchungsArt, beleg, adresse);
 }
 

@@ -8,7 +8,8 @@
 
 #include "import/importmodus.h"
 
-#include <QSqlRecord>
+#include "import/wawizeilen.h"
+
 #include <QString>
 
 namespace fibuimport {
@@ -16,13 +17,16 @@ namespace fibuimport {
 // Booking kinds of the booking writer.
 enum BuchungsArt { Verkauf = 0, Bezahlung = 1, Skonto = 2, Storno = 3, Forderung = 4, Ueberzahlung = 5 };
 
-QString automatischerText(ImportModus modus, int buchungsArt, const QSqlRecord& beleg,
-                          const QSqlRecord& adresse);
+QString automatischerText(ImportModus modus, int buchungsArt, const BelegZeile& beleg,
+                          const AdressZeile& adresse);
 // Name prefix from the document's Lieferanschrift (without the ">"), empty when none.
 QString lieferNamensPrefix(const QString& lieferanschrift);
-// The own template with its placeholders replaced.
-QString vorlageFuellen(const QString& vorlage, const QSqlRecord& beleg, const QSqlRecord& adresse);
-QString buchungstext(ImportModus modus, int buchungsArt, const QSqlRecord& beleg, const QSqlRecord& adresse,
+// The field names in braces of the own template: the run reads them as further fields of the
+// document, else of the address.
+QStringList vorlagenFelder(const QString& vorlage);
+// The own template with its placeholders replaced from the further fields of document and address.
+QString vorlageFuellen(const QString& vorlage, const Zusatzfelder& beleg, const Zusatzfelder& adresse);
+QString buchungstext(ImportModus modus, int buchungsArt, const BelegZeile& beleg, const AdressZeile& adresse,
                      bool eigenerText, const QString& vorlage);
 
 struct BuchungsKonten {

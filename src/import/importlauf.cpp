@@ -113,8 +113,15 @@ void ImportLauf::stammdatenLaden()
 {
     stamm_ = Stammdaten{};
     stamm_.mwst = MwStTabelle(wawi_.zeilen(QStringLiteral("SELECT * FROM MWST ORDER BY 1")));
-    for (const QSqlRecord& g : wawi_.zeilen(QStringLiteral("SELECT * FROM Warengruppe")))
-        stamm_.warengruppen.insert(schluessel(g.value(0)), g);
+    QString gruppenFeld = wawi_.felder(QStringLiteral("Warengruppe")).fieldName(0);
+    if (gruppenFeld.isEmpty())
+        gruppenFeld = QStringLiteral("Warengruppe");
+    ZeilenLeser<WarengruppenZeile> gruppen(QStringLiteral("Warengruppe"), warengruppenPlan(gruppenFeld));
+    gruppen.binden(wawi_.felder(QStringLiteral("Warengruppe")));
+    gruppen.pruefen(FuerBuchung);
+    for (const WarengruppenZeile& g :
+         wawi_.typisiert(gruppen, QStringLiteral("SELECT ") + gruppen.spaltenliste() + QStringLiteral(" FROM Warengruppe")))
+        stamm_.warengruppen.insert(g.nummer, g);
     for (const QSqlRecord& l : wawi_.zeilen(QStringLiteral("SELECT * FROM Land")))
         stamm_.landEintragen(feldText(l, QStringLiteral("LandName")), feldSchalter(l, QStringLiteral("Aktiv")));
     auftragArten_.clear();
@@ -124,9 +131,6 @@ void ImportLauf::stammdatenLaden()
                                              feldSchalter(a, QStringLiteral("L_Eingangsrechnung")),
                                              feldSchalter(a, QStringLiteral("L_Rechnung"))});
     }
-    artikelIdFeld_ = wawi_.felder(QStringLiteral("Artikel")).fieldName(0);
-    if (artikelIdFeld_.isEmpty())
-        artikelIdFeld_ = QStringLiteral("Artikel");
 
     // The country translation in index order (D_Konto, Land): the first row of a pair wins.
     for (const QSqlRecord& t : lokaleZeilen(journal_, TabelleKoTrans, QStringLiteral("D_Konto, Land"))) {
@@ -138,7 +142,29 @@ void ImportLauf::stammdatenLaden()
     mwstEin_ = MwStEinTabelle(lokaleZeilen(journal_, TabelleMwStEin, QStringLiteral("MWSTSATZ")));
 }
 
-QVector<ImportLauf::Beleg> ImportLauf::belegeLaden()
+// Each reader finds its fields in the table once; what a table lacks fails the operation that
+// needs it (pruefen), the keys the run itself.
+void ImportLauf::leserBinden()
+{
+    const QStringList vorlage = kontext_.eigenerText ? vorlagenFelder(kontext_.textVorlage) : QStringList();
+    belegLeser_ = ZeilenLeser<BelegZeile>(QStringLiteral("Auftrag"), belegPlan());
+    belegLeser_.setZusatz(vorlage, &BelegZeile::zusatz);
+    belegLeser_.binden(wawi_.felder(QStringLiteral("Auftrag")));
+    belegLeser_.pruefen(FuerAuswahl);
+    positionsLeser_ = ZeilenLeser<PositionsZeile>(QStringLiteral("Positionen"), positionsPlan(kontext_.freiMulti));
+    positionsLeser_.binden(wawi_.felder(QStringLiteral("Positionen")));
+    positionsLeser_.pruefen(FuerAuswahl);
+    adressLeser_ = ZeilenLeser<AdressZeile>(QStringLiteral("Adressen"), adressPlan());
+    adressLeser_.setZusatz(vorlage, &AdressZeile::zusatz);
+    adressLeser_.binden(wawi_.felder(QStringLiteral("Adressen")));
+    adressLeser_.pruefen(FuerAuswahl);
+    const QSqlRecord artikelFelder = wawi_.felder(QStringLiteral("Artikel"));
+    artikelIdFeld_ = artikelFelder.isEmpty() ? QStringLiteral("Artikel") : artikelFelder.fieldName(0);
+    artikelLeser_ = ZeilenLeser<ArtikelZeile>(QStringLiteral("Artikel"), artikelPlan(artikelIdFeld_));
+    artikelLeser_.binden(artikelFelder);
+}
+
+QVector<int> ImportLauf::belegeAuswaehlen()
 {
     BedingungsOptionen b;
     b.forderungen = optionen_.forderungen;
@@ -152,43 +178,84 @@ QVector<ImportLauf::Beleg> ImportLauf::belegeLaden()
     b.eZBerichtFibu = kontext_.eZBerichtFibu;
     bedingung_ = belegBedingung(b);
 
-    // Index "was" (Mandant, Art), range (client, 0) to (client, 10000).
-    const QString sql = QStringLiteral("SELECT * FROM Auftrag WHERE (Mandant = ?) AND (Art >= 0) AND (Art <= 10000)"
-                                       " AND ")
-                        + bedingung_ + QStringLiteral(" ORDER BY Mandant, Art, Auftrag");
-    const QVector<QSqlRecord> zeilen = wawi_.zeilen(sql, {kontext_.mandant});
-
+    // Only the keys travel here (and the fields the user's filter names); the documents follow
+    // block by block.
     FilterExpression filter = FilterExpression::parse(vorFilter_.trimmed());
-    if (!filter.isEmpty() && !zeilen.isEmpty()) {
-        QStringList spalten;
-        for (int i = 0; i < zeilen.first().count(); ++i)
-            spalten << zeilen.first().fieldName(i);
-        filter.bind(spalten);
+    const QSqlRecord felder = wawi_.felder(QStringLiteral("Auftrag"));
+    QStringList spalten{QStringLiteral("Auftrag")};
+    if (!filter.isEmpty()) {
+        for (const QString& name : filter.fieldNames()) {
+            const int i = felder.indexOf(name);
+            if (i >= 0 && !spalten.contains(felder.fieldName(i), Qt::CaseInsensitive))
+                spalten << felder.fieldName(i);
+        }
     }
-    QVector<Beleg> belege;
-    belege.reserve(zeilen.size());
-    for (const QSqlRecord& z : zeilen) {
-        if (!filter.isEmpty() && !filter.matches([&](int spalte) { return z.value(spalte); }))
+    // Index "was" (Mandant, Art), range (client, 0) to (client, 10000).
+    const QString sql = QStringLiteral("SELECT ") + spalten.join(QStringLiteral(", "))
+                        + QStringLiteral(" FROM Auftrag WHERE (Mandant = ?) AND (Art >= 0) AND (Art <= 10000) AND ")
+                        + bedingung_ + QStringLiteral(" ORDER BY Mandant, Art, Auftrag");
+    QVector<int> auftraege;
+    bool gebunden = false;
+    QVariantList werte;
+    wawi_.jedeZeile(sql, {kontext_.mandant}, [&](const QSqlQuery& q) {
+        if (!filter.isEmpty()) {
+            if (!gebunden) {
+                filter.bind(spalten);
+                gebunden = true;
+            }
+            if (!filter.matches([&](int spalte) { return q.value(spalte); }))
+                return;
+        }
+        auftraege.append(static_cast<int>(alsZahl(q.value(0))));
+    });
+    return auftraege;
+}
+
+QVector<ImportLauf::Beleg> ImportLauf::belegeLesen(const QVector<int>& auftraege, int ab, int bis)
+{
+    QHash<int, int> stelle;
+    QVariantList schluessel;
+    for (int i = ab; i < bis; ++i) {
+        stelle.insert(auftraege[i], i - ab);
+        schluessel << auftraege[i];
+    }
+    QVector<Beleg> belege(bis - ab);
+    QVector<bool> gelesen(bis - ab, false);
+    wawi_.jedeZeileMit(belegLeser_, QStringLiteral("Auftrag"), schluessel, [&](const BelegZeile& z) {
+        const auto it = stelle.constFind(z.auftrag);
+        if (it == stelle.constEnd())
+            return;
+        belege[it.value()].zeile = z;
+        gelesen[it.value()] = true;
+    });
+    // A document deleted since the selection is left out.
+    QVector<Beleg> vorhanden;
+    vorhanden.reserve(belege.size());
+    for (int i = 0; i < belege.size(); ++i) {
+        if (!gelesen[i])
             continue;
-        belege.append(Beleg{z, 0});
+        Beleg& b = belege[i];
+        auto art = auftragArten_.constFind(b.zeile.art);
+        b.effektiveArt = effektiveArt(b.zeile.art, art == auftragArten_.constEnd() ? nullptr : &art.value());
+        vorhanden.append(std::move(b));
     }
-    return belege;
+    return vorhanden;
 }
 
 BelegZustand ImportLauf::zustand(const Beleg& beleg) const
 {
-    const QSqlRecord& z = beleg.zeile;
+    const BelegZeile& z = beleg.zeile;
     BelegZustand s;
     s.effektiveArt = beleg.effektiveArt;
-    s.storniert = feldSchalter(z, QStringLiteral("Storniert"));
-    s.gedruckt = feldSchalter(z, QStringLiteral("Gedruckt"));
-    s.abgeschlossen = feldSchalter(z, QStringLiteral("Abgeschlossen"));
-    s.fibuForderung = feldSchalter(z, QStringLiteral("Fibu_Forderung"));
-    s.fibuVerbindlichkeit = feldSchalter(z, QStringLiteral("Fibu_Verbindlichkeit"));
-    s.bezahlt = feldZahl(z, QStringLiteral("Bezahlt"));
-    s.bezahlungDirekt = feldZahl(z, QStringLiteral("BezahlungDirekt"));
-    s.vorgangsdatum = feldDatumZeit(z, QStringLiteral("Vorgangsdatum"));
-    s.buchdatum = feldDatumZeit(z, QStringLiteral("Buchdatum"));
+    s.storniert = z.storniert;
+    s.gedruckt = z.gedruckt;
+    s.abgeschlossen = z.abgeschlossen;
+    s.fibuForderung = z.fibuForderung;
+    s.fibuVerbindlichkeit = z.fibuVerbindlichkeit;
+    s.bezahlt = z.bezahlt;
+    s.bezahlungDirekt = z.bezahlungDirekt;
+    s.vorgangsdatum = z.vorgangsdatum;
+    s.buchdatum = z.buchdatum;
     return s;
 }
 
@@ -209,46 +276,42 @@ bool ImportLauf::brauchtPositionen(const Beleg& beleg) const
 void ImportLauf::blockVorbereiten(const QVector<Beleg>& belege, int ab, int bis)
 {
     positionen_.clear();
+    adressen_.clear();
     QVariantList auftraege;
-    QSet<int> neueAdressen;
+    QSet<int> adressen;
     for (int i = ab; i < bis; ++i) {
         const Beleg& b = belege[i];
         if (!artGehoertZumModus(b.effektiveArt, kontext_.modus) || !brauchtPositionen(b))
             continue;
-        auftraege << feldGanz(b.zeile, QStringLiteral("Auftrag"));
-        const int adresse = feldGanz(b.zeile, QStringLiteral("Adresse1"));
-        if (!adressen_.contains(adresse))
-            neueAdressen.insert(adresse);
+        auftraege << b.zeile.auftrag;
+        adressen.insert(b.zeile.adresse1);
     }
     if (auftraege.isEmpty())
         return;
-    if (!neueAdressen.isEmpty()) {
-        QVariantList schl;
-        for (int a : neueAdressen)
-            schl << a;
-        for (const QSqlRecord& r : wawi_.zeilenMit(QStringLiteral("Adressen"), QStringLiteral("Adresse"), schl))
-            adressen_.insert(feldGanz(r, QStringLiteral("Adresse")), r);
-    }
+    QVariantList schl;
+    for (int a : std::as_const(adressen))
+        schl << a;
+    wawi_.jedeZeileMit(adressLeser_, QStringLiteral("Adresse"), schl,
+                       [&](const AdressZeile& r) { adressen_.insert(r.adresse, r); });
     QSet<QString> fehlendeArtikel;
     QVariantList artikelSchl;
-    const auto zeilen = wawi_.zeilenMit(QStringLiteral("Positionen"), QStringLiteral("Auftrag"), auftraege,
-                                        QStringLiteral("Auftrag, Position"));
-    for (const QSqlRecord& p : zeilen) {
-        positionen_[feldGanz(p, QStringLiteral("Auftrag"))].append(p);
-        const QVariant id = feld(p, QStringLiteral("Artikel"));
-        const QString s = schluessel(id);
-        if (!s.isEmpty() && !stamm_.artikel.contains(s) && !fehlendeArtikel.contains(s)) {
-            fehlendeArtikel.insert(s);
-            artikelSchl << id;
-        }
-    }
-    if (!artikelSchl.isEmpty()) {
-        for (const QSqlRecord& a : wawi_.zeilenMit(QStringLiteral("Artikel"), artikelIdFeld_, artikelSchl))
-            stamm_.artikel.insert(schluessel(a.value(0)), a);
+    wawi_.jedeZeileMit(positionsLeser_, QStringLiteral("Auftrag"), auftraege,
+                       [&](const PositionsZeile& p) {
+                           positionen_[p.auftrag].append(p);
+                           const QString& s = p.artikelSchluessel;
+                           if (!s.isEmpty() && !stamm_.artikel.contains(s) && !fehlendeArtikel.contains(s)) {
+                               fehlendeArtikel.insert(s);
+                               artikelSchl << p.artikel;
+                           }
+                       },
+                       QStringLiteral("Auftrag, Position"));
+    if (!artikelSchl.isEmpty() && artikelLeser_.fehlend(FuerAuswahl).isEmpty()) {
+        wawi_.jedeZeileMit(artikelLeser_, artikelIdFeld_, artikelSchl,
+                           [&](const ArtikelZeile& a) { stamm_.artikel.insert(a.id, a); });
     }
 }
 
-QSqlRecord ImportLauf::adresseVon(int adresse) const
+AdressZeile ImportLauf::adresseVon(int adresse) const
 {
     return adressen_.value(adresse);
 }
@@ -280,20 +343,16 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
     if (!gobdPruefen(feedback))
         return Ergebnis::KeineGoBD;
 
-    QVector<Beleg> belege;
+    QVector<int> auftraege;
     try {
         stammdatenLaden();
-        belege = belegeLaden();
+        leserBinden();
+        auftraege = belegeAuswaehlen();
         schreiber_ = std::make_unique<BuchungsSchreiber>(journal_, kontext_);
         schreiber_->setPeriodenBeginn(von_);
     } catch (const std::exception&) {
         // Tables that cannot be opened end the run without a message.
         return Ergebnis::TabellenFehler;
-    }
-    for (Beleg& b : belege) {
-        const int art = feldGanz(b.zeile, QStringLiteral("Art"));
-        auto it = auftragArten_.constFind(art);
-        b.effektiveArt = effektiveArt(art, it == auftragArten_.constEnd() ? nullptr : &it.value());
     }
 
     feedback.addMessage(QStringLiteral("Daten-Import:"));
@@ -301,18 +360,19 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
     feedback.setCaption(QStringLiteral("Datenimport Vorgänge..."));
     feedback.setProgress(0, 100);
 
-    const int anzahl = belege.size();
+    anzahl_ = auftraege.size();
     bool abgebrochen = false;
-    for (int ab = 0; ab < anzahl && !abgebrochen; ab += kBlockGroesse) {
-        const int bis = std::min(anzahl, ab + kBlockGroesse);
+    for (int ab = 0; ab < anzahl_ && !abgebrochen; ab += kBlockGroesse) {
+        QVector<Beleg> belege;
         try {
-            blockVorbereiten(belege, ab, bis);
+            belege = belegeLesen(auftraege, ab, std::min(anzahl_, ab + kBlockGroesse));
+            blockVorbereiten(belege, 0, belege.size());
         } catch (const std::exception& e) {
             feedback.addMessage(QStringLiteral("Fehler beim Lesen der Vorgänge: ") + fehlerText(e));
             error1_ = true;
             break;
         }
-        abgebrochen = blockVerarbeiten(belege, ab, bis, feedback);
+        abgebrochen = blockVerarbeiten(belege, 0, belege.size(), feedback);
     }
 
     if (optionen_.bezahlungen && !abgebrochen) {
@@ -334,7 +394,7 @@ bool ImportLauf::blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedb
     const ImportZaehler zaehlerVorher = zaehler_;
     const BuchungsSchreiber::Stand schreiberVorher = schreiber_->stand();
     const bool error1Vorher = error1_;
-    QVector<QSqlRecord> zeilenVorher;
+    QVector<BelegZeile> zeilenVorher;
     zeilenVorher.reserve(bis - ab);
     for (int i = ab; i < bis; ++i)
         zeilenVorher.append(belege[i].zeile);
@@ -346,7 +406,7 @@ bool ImportLauf::blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedb
         QCoreApplication::processEvents();
         ++zaehler_.vorgaenge;
         belegVerarbeiten(belege[ende++], feedback);
-        const int anzahl = belege.size();
+        const int anzahl = anzahl_;
         feedback.setProgress(anzahl < 1 ? 100 : qint64(zaehler_.vorgaenge) * 100 / anzahl, 100);
         feedback.setStatus(QString::number(zaehler_.vorgaenge) + QStringLiteral(" Vorgänge von ")
                            + QString::number(anzahl) + QStringLiteral(" verarbeitet"));
@@ -423,7 +483,7 @@ void ImportLauf::blockCommit()
         for (const Rueckschreibung& r : std::as_const(offen_)) {
             try {
                 wawi_.ausfuehren(QStringLiteral("UPDATE Auftrag SET FibuBuchung1 = ?, Fibu_Forderung = ? WHERE Auftrag = ?"),
-                                 {r.alteBuchung, r.alteForderung, r.auftrag});
+                                 {r.alteBuchung, r.alteForderung ? 1 : 0, r.auftrag});
             } catch (const std::exception&) {
             }
             fehlerZeilen_ << QStringLiteral("Fehler beim Importieren Auftragsnr:") + r.vorgangsnummer
@@ -443,6 +503,7 @@ void ImportLauf::belegVerarbeiten(Beleg& beleg, Feedback& feedback)
     if (!artGehoertZumModus(beleg.effektiveArt, kontext_.modus))
         return;
     try {
+        belegLeser_.pruefen(FuerEntscheidung);
         const Zeitraum zeitraum{von_, bis_};
         BelegZustand s = zustand(beleg);
         const int zeilen = entscheidungsZeilen(s);
@@ -475,7 +536,7 @@ void ImportLauf::belegVerarbeiten(Beleg& beleg, Feedback& feedback)
         }
     } catch (const std::exception& e) {
         const QString zeile = QStringLiteral("Fehler beim Importieren Auftragsnr:")
-                              + feldText(beleg.zeile, QStringLiteral("Vorgangsnummer")) + QStringLiteral("\r")
+                              + beleg.zeile.vorgangsnummer + QStringLiteral("\r")
                               + fehlerText(e);
         // Within a block the line waits for the block's write-back, which may post it again.
         if (blockweise_)
@@ -499,12 +560,17 @@ void ImportLauf::meldung(const QString& text, Feedback& feedback)
 
 void ImportLauf::Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedback)
 {
-    QSqlRecord& doc = beleg.zeile;
-    const int auftrag = feldGanz(doc, QStringLiteral("Auftrag"));
-    const int adresse1 = feldGanz(doc, QStringLiteral("Adresse1"));
+    // A field the posting needs that the merchandise tables lack fails the document.
+    belegLeser_.pruefen(FuerBuchung);
+    positionsLeser_.pruefen(FuerBuchung);
+    adressLeser_.pruefen(FuerBuchung);
+    artikelLeser_.pruefen(FuerBuchung);
+    BelegZeile& doc = beleg.zeile;
+    const int auftrag = doc.auftrag;
+    const int adresse1 = doc.adresse1;
     schreiber_->neuerBeleg();
     const int personenkonto = KundenAnlegen(adresse1);
-    const QSqlRecord adresse = adresseVon(adresse1);
+    const AdressZeile adresse = adresseVon(adresse1);
 
     QStringList meldungen;
     const int n = GetAuftragVerkauf(slots_, kontext_, stamm_, doc, adresse, positionen_.value(auftrag), meldungen);
@@ -523,13 +589,13 @@ void ImportLauf::Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedba
     }
 }
 
-void ImportLauf::slotsBuchen(int flag, QSqlRecord& doc, const QSqlRecord& adresse, int personenkonto, int n)
+void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adresse, int personenkonto, int n)
 {
-    const int auftrag = feldGanz(doc, QStringLiteral("Auftrag"));
-    const bool storniert = feldSchalter(doc, QStringLiteral("Storniert"));
+    const int auftrag = doc.auftrag;
+    const bool storniert = doc.storniert;
     const bool erloese = kontext_.modus == ImportModus::Erloese;
     // The booking's rate is the one its amounts were computed with: that of the tax date.
-    const QDate vorgang = feldDatum(doc, QStringLiteral("Vorgangsdatum"));
+    const QDate vorgang = doc.vorgangsdatum.date();
     const QDate steuerTag = steuerDatum(doc);
     const int art = storniert ? Storno : Verkauf;
     const bool negieren = (flag == 0) == storniert;  // invoice reversal and credit note
@@ -565,11 +631,11 @@ void ImportLauf::slotsBuchen(int flag, QSqlRecord& doc, const QSqlRecord& adress
         b.kostenstelle = slot.kostenstelle;
         b.splittnummer = n - 1;
         if (slot.istVatSlot()) {
-            const QSqlRecord& zeile = stamm_.mwst.zeile(slot.mwstZeile());
-            const int code = MwStTabelle::code(zeile);
+            const MwStZeile& zeile = stamm_.mwst.zeile(slot.mwstZeile());
+            const int code = zeile.code;
             const QSqlRecord* ein = mwstEin_.zeileVonCode(code);
             b.vatKonto = ein ? MwStEinTabelle::vatKonto(*ein, kontext_.modus) : 0;
-            b.konto = feldGanz(zeile, erloese ? QStringLiteral("NEL_Konto") : QStringLiteral("NKostenkonto"));
+            b.konto = zeile.konto(erloese ? QStringLiteral("NEL_Konto") : QStringLiteral("NKostenkonto"));
             if (b.konto < 1)
                 throw std::runtime_error(QStringLiteral("Kein %1 für Steuersatz %2 in MWST.DB")
                                              .arg(erloese ? QStringLiteral("Erlöskonto") : QStringLiteral("Kostenkonto"))
@@ -579,7 +645,7 @@ void ImportLauf::slotsBuchen(int flag, QSqlRecord& doc, const QSqlRecord& adress
         } else {
             b.vatKonto = mwstEin_.kontoErmitteln(slot.mwst, slot.brutto, kontext_.modus);
             const int code = feldGanz(mwstEin_.aktuell(), QStringLiteral("MWSTSATZ"));
-            const QSqlRecord* zeile = stamm_.mwst.zeileVonCode(code);
+            const MwStZeile* zeile = stamm_.mwst.zeileVonCode(code);
             b.steuer = MwStAngabe{code, zeile ? satzNachDatum(*zeile, steuerTag, vorgang)
                                               : feldZahl(mwstEin_.aktuell(), QStringLiteral("MWST")) / 100.0};
             b.konto = slot.konto;
@@ -592,16 +658,16 @@ void ImportLauf::slotsBuchen(int flag, QSqlRecord& doc, const QSqlRecord& adress
 
     const bool forderung = !storniert;
     const qint64 fibuBuchung1 = (flag == 0 && storniert) ? 0 : letzteBuchNr;
-    const QVariant alteForderung = feld(doc, QStringLiteral("Fibu_Forderung"));
-    const QVariant alteBuchung = feld(doc, QStringLiteral("FibuBuchung1"));
+    const bool alteForderung = doc.fibuForderung;
+    const qint64 alteBuchung = doc.fibuBuchung1;
     if (sicherung) {
         if (!sicherung->commit())
             throw std::runtime_error(("Journal: " + sicherung->fehler()).toStdString());
         ++transaktionsAnweisungen_;
         offen_.append(Rueckschreibung{auftrag, fibuBuchung1, forderung, alteBuchung, alteForderung,
-                                      feldText(doc, QStringLiteral("Vorgangsnummer")), geschrieben});
-        doc.setValue(QStringLiteral("FibuBuchung1"), fibuBuchung1);
-        doc.setValue(QStringLiteral("Fibu_Forderung"), forderung);
+                                      doc.vorgangsnummer, geschrieben});
+        doc.fibuBuchung1 = fibuBuchung1;
+        doc.fibuForderung = forderung;
         ++zaehler_.gebucht;
         zaehler_.buchungen += geschrieben;
         return;
@@ -615,11 +681,11 @@ void ImportLauf::slotsBuchen(int flag, QSqlRecord& doc, const QSqlRecord& adress
         transaktionsZeitNs_ += uhr.nsecsElapsed();
     } catch (...) {
         // The journal did not take the bookings: the document must not stay marked as posted.
-        wawi_.ausfuehren(update, {alteBuchung, alteForderung, auftrag});
+        wawi_.ausfuehren(update, {alteBuchung, alteForderung ? 1 : 0, auftrag});
         throw;
     }
-    doc.setValue(QStringLiteral("FibuBuchung1"), fibuBuchung1);
-    doc.setValue(QStringLiteral("Fibu_Forderung"), forderung);
+    doc.fibuBuchung1 = fibuBuchung1;
+    doc.fibuForderung = forderung;
     ++zaehler_.gebucht;
     zaehler_.buchungen += geschrieben;
 }
@@ -656,7 +722,7 @@ qint64 ImportLauf::GetKundenKonto(int adresse) const
     auto it = adressen_.constFind(adresse);
     if (it == adressen_.constEnd())
         return -1;
-    return static_cast<qint64>(feldZahl(it.value(), QStringLiteral("FibuKontonummer")));
+    return it.value().fibuKontonummer;
 }
 
 void ImportLauf::Set_KundenKonto(int adresse, qint64 konto)
@@ -668,7 +734,7 @@ void ImportLauf::Set_KundenKonto(int adresse, qint64 konto)
         throw std::runtime_error("Das Personenkonto der Adresse konnte nicht gespeichert werden.");
     auto it = adressen_.find(adresse);
     if (it != adressen_.end())
-        it.value().setValue(QStringLiteral("FibuKontonummer"), konto);
+        it.value().fibuKontonummer = konto;
 }
 
 qint64 ImportLauf::hoechstesKonto(qint64 minimum)
@@ -693,16 +759,16 @@ qint64 ImportLauf::hoechstesKonto(qint64 minimum)
 int ImportLauf::KundenAnlegen(int adresse)
 {
     const qint64 e = GetKundenKonto(adresse);
-    const QSqlRecord zeile = adresseVon(adresse);
+    const AdressZeile zeile = adresseVon(adresse);
     const KontoEntscheidung k = personenkontoWaehlen(
-        kontext_.modus, personenkonten_, e, feldText(zeile, QStringLiteral("Nummer")),
+        kontext_.modus, personenkonten_, e, zeile.nummer,
         [this](qint64 m) { return hoechstesKonto(m); });
     // The journal keeps accounts as whole numbers of at most nine digits: a longer address
     // number would be booked cut off, so the document fails before anything is stored.
     if (k.konto > 999999999)
         throw std::runtime_error(QStringLiteral("Personenkonto %1 der Adresse %2 hat mehr als neun Stellen")
                                      .arg(k.konto)
-                                     .arg(feldText(zeile, QStringLiteral("Nummer")).trimmed())
+                                     .arg(zeile.nummer.trimmed())
                                      .toStdString());
     if (k.speichern && e != -1) {
         Set_KundenKonto(adresse, k.konto);

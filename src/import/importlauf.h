@@ -27,6 +27,7 @@
 #include "import/personenkontoregel.h"
 #include "import/stammdaten.h"
 #include "import/wawileser.h"
+#include "import/wawizeilen.h"
 
 #include <QDate>
 #include <QHash>
@@ -79,14 +80,18 @@ public:
 
 private:
     struct Beleg {
-        QSqlRecord zeile;
+        BelegZeile zeile;
         int effektiveArt = 0;
     };
 
     Ergebnis lauf(Feedback& feedback);
     bool gobdPruefen(Feedback& feedback);
     void stammdatenLaden();
-    QVector<Beleg> belegeLaden();
+    void leserBinden();
+    // The keys of the selected documents in the table's order (filter applied).
+    QVector<int> belegeAuswaehlen();
+    // The documents of keys ab to bis, read typed.
+    QVector<Beleg> belegeLesen(const QVector<int>& auftraege, int ab, int bis);
     void blockVorbereiten(const QVector<Beleg>& belege, int ab, int bis);
     void belegVerarbeiten(Beleg& beleg, Feedback& feedback);
     bool blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedback& feedback);
@@ -100,7 +105,7 @@ private:
     void Auftrag_Gutschrift(Beleg& beleg, Feedback& feedback) { Auftrag_RechnungBuchen(1, beleg, feedback); }
     // The bookings of the filled slots in one journal transaction, committed after the document
     // row was written back.
-    void slotsBuchen(int flag, QSqlRecord& doc, const QSqlRecord& adresse, int personenkonto, int n);
+    void slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adresse, int personenkonto, int n);
     bool belegVorhanden(int auftrag);
     // Settlement postings: their decision lines are in place; they book nothing yet.
     void Auftrag_RechnungAbschliessen(int flag, Beleg& beleg);
@@ -114,7 +119,7 @@ private:
     qint64 hoechstesKonto(qint64 minimum);
 
     void meldung(const QString& text, Feedback& feedback);
-    QSqlRecord adresseVon(int adresse) const;
+    AdressZeile adresseVon(int adresse) const;
 
     TQemConnection& wawiVerbindung_;
     WaWiLeser wawi_;
@@ -132,9 +137,16 @@ private:
     Stammdaten stamm_;
     MwStEinTabelle mwstEin_;
     QHash<int, AuftragArtFlags> auftragArten_;
-    QHash<int, QSqlRecord> adressen_;
-    QHash<int, QVector<QSqlRecord>> positionen_;
+    // Typed readers of the merchandise tables, bound once per run.
+    ZeilenLeser<BelegZeile> belegLeser_;
+    ZeilenLeser<PositionsZeile> positionsLeser_;
+    ZeilenLeser<AdressZeile> adressLeser_;
+    ZeilenLeser<ArtikelZeile> artikelLeser_;
+    // Addresses and positions of the current block only.
+    QHash<int, AdressZeile> adressen_;
+    QHash<int, QVector<PositionsZeile>> positionen_;
     QString artikelIdFeld_;
+    int anzahl_ = 0;  // documents selected
     qint64 vergebenesKonto_ = 0;  // highest personal account given in this run
 
     BuchungsSlots slots_;
@@ -146,8 +158,8 @@ private:
         int auftrag = 0;
         qint64 fibuBuchung1 = 0;
         bool forderung = false;
-        QVariant alteBuchung;
-        QVariant alteForderung;
+        qint64 alteBuchung = 0;
+        bool alteForderung = false;
         QString vorgangsnummer;
         int buchungen = 0;
     };

@@ -68,7 +68,7 @@ int belegnummerAlsZahl(const QString& belegnummer)
     return ok ? nummer : 0;
 }
 
-KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& e, int kasse, const QSqlRecord* mwstZeile,
+KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& e, int kasse, const MwStZeile* mwstZeile,
                                     const QSqlRecord* mwstEinZeile, int& maxBuchNr)
 {
     KassenbuchBuchung b;
@@ -103,7 +103,7 @@ KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& e, int kasse, const
         b.ustBetrag = Runden(2, b.brutto - b.netto);
     }
 
-    b.mwst = mwstZeile ? MwStTabelle::code(*mwstZeile) : e.mwst;
+    b.mwst = mwstZeile ? mwstZeile->code : e.mwst;
     b.mwstPro = mwstZeile ? satzNachDatum(*mwstZeile, e.datum, e.datum) : 0.0;
     b.datum = e.datum;
     b.buchungstext = e.beschreibung;

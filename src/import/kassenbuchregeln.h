@@ -8,6 +8,8 @@
 // MWST.DB and MWSTEIN.DB, makes sure the counter is at least 1 (the journal's highest
 // Buchungsnummer plus one) and calls kassenbuchBuchung(). Amounts are rounded to 2 decimals.
 
+#include "import/mwsttabelle.h"
+
 #include <QDate>
 #include <QSqlRecord>
 #include <QString>
@@ -83,7 +85,7 @@ struct KassenbuchBuchung {
 // The booking of an entry. mwstZeile and mwstEinZeile are the entry's VAT code in MWST.DB and
 // MWSTEIN.DB (null when the code is missing: rate and VAT account 0). maxBuchNr is the counter
 // (at least 1); it advances when the entry's Belegnummer does not give the voucher number.
-KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& eintrag, int kasse, const QSqlRecord* mwstZeile,
+KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& eintrag, int kasse, const MwStZeile* mwstZeile,
                                     const QSqlRecord* mwstEinZeile, int& maxBuchNr);
 
 // The voucher number an entry's Belegnummer gives: the number it reads as, 0 when it does not

@@ -4,21 +4,42 @@
 
 namespace fibuimport {
 
-MwStTabelle::MwStTabelle(QVector<QSqlRecord> zeilen)
-    : zeilen_(std::move(zeilen))
+MwStZeile::MwStZeile(const QSqlRecord& r)
+    : satz(r)
 {
+    if (r.isEmpty())
+        return;
+    code = static_cast<int>(alsZahl(r.value(0)));
+    datum = feldDatum(r, QStringLiteral("Datum"));
+    mwst = feldZahl(r, QStringLiteral("MwST"));
+    nmwst = feldZahl(r, QStringLiteral("NMwST"));
+    neuMwst = feldZahl(r, QStringLiteral("NEU_MWST"));
+    if (hatFeld(r, QStringLiteral("NEU_Datum"))) {
+        neuDatum = feldDatum(r, QStringLiteral("NEU_Datum"));
+        neuDatumLeer = feldText(r, QStringLiteral("NEU_Datum")).trimmed().isEmpty();
+    }
+    for (int i = 0; i < r.count(); ++i)
+        konten_.insert(r.fieldName(i).toUpper(), static_cast<int>(alsZahl(r.value(i))));
+}
+
+int MwStZeile::konto(const QString& spalte) const
+{
+    return konten_.value(spalte.toUpper(), 0);
+}
+
+MwStTabelle::MwStTabelle(const QVector<QSqlRecord>& zeilen)
+{
+    zeilen_.reserve(zeilen.size());
+    for (const QSqlRecord& r : zeilen)
+        zeilen_.append(MwStZeile(r));
     for (int i = 0; i < zeilen_.size(); ++i) {
-        const int c = code(zeilen_[i]);
+        const int c = zeilen_[i].code;
         if (!nachCode_.contains(c))
             nachCode_.insert(c, i + 1);
     }
-}
-
-int MwStTabelle::code(const QSqlRecord& zeile)
-{
-    if (zeile.isEmpty())
-        return 0;
-    return static_cast<int>(alsZahl(zeile.value(0)));
+    if (!zeilen.isEmpty())
+        for (int i = 0; i < zeilen.first().count(); ++i)
+            felder_.insert(zeilen.first().fieldName(i).toUpper());
 }
 
 int MwStTabelle::zeilenNummer(int c) const
@@ -26,14 +47,14 @@ int MwStTabelle::zeilenNummer(int c) const
     return nachCode_.value(c, 0);
 }
 
-const QSqlRecord& MwStTabelle::zeile(int nummer) const
+const MwStZeile& MwStTabelle::zeile(int nummer) const
 {
     if (nummer < 1 || nummer > zeilen_.size())
         return leer_;
     return zeilen_[nummer - 1];
 }
 
-const QSqlRecord* MwStTabelle::zeileVonCode(int c) const
+const MwStZeile* MwStTabelle::zeileVonCode(int c) const
 {
     const int n = zeilenNummer(c);
     return n > 0 ? &zeilen_[n - 1] : nullptr;
@@ -41,7 +62,7 @@ const QSqlRecord* MwStTabelle::zeileVonCode(int c) const
 
 bool MwStTabelle::hatFeld(const QString& name) const
 {
-    return !zeilen_.isEmpty() && zeilen_.first().indexOf(name) >= 0;
+    return felder_.contains(name.toUpper());
 }
 
 }  // namespace fibuimport

@@ -10,35 +10,32 @@ namespace fibuimport {
 
 namespace {
 
-const QString kArtikelId = QStringLiteral("Artikel");
-
 bool istErloese(const ImportKontext& k)
 {
     return k.modus == ImportModus::Erloese;
 }
 
 // The VAT-code row of a code, replaced by the SONDERUST row when that is at least 1.
-const QSqlRecord* steuerZeile(const Stammdaten& stamm, int umsatzsteuer, int sonderUst)
+const MwStZeile* steuerZeile(const Stammdaten& stamm, int umsatzsteuer, int sonderUst)
 {
-    const QSqlRecord* zeile = stamm.mwst.zeileVonCode(umsatzsteuer);
+    const MwStZeile* zeile = stamm.mwst.zeileVonCode(umsatzsteuer);
     if (zeile && sonderUst >= 1) {
-        if (const QSqlRecord* sonder = stamm.mwst.zeileVonCode(sonderUst))
+        if (const MwStZeile* sonder = stamm.mwst.zeileVonCode(sonderUst))
             zeile = sonder;
     }
     return zeile;
 }
 
-int gruppenKonto(const Stammdaten& stamm, const QSqlRecord& artikel, const QString& spalte)
+// Konto1 to Konto4 of the article's product group (gruppenKonto 1 to 4); 0 without a group.
+int gruppenKonto(const Stammdaten& stamm, const ArtikelZeile& artikel, int nummer)
 {
-    const QSqlRecord* gruppe = stamm.warengruppeVon(feld(artikel, QStringLiteral("Warengruppe")));
-    return gruppe ? feldGanz(*gruppe, spalte) : 0;
+    const WarengruppenZeile* gruppe = stamm.warengruppeVon(artikel.warengruppe);
+    return gruppe ? gruppe->konto[nummer - 1] : 0;
 }
 
-int artikelOderGruppe(const Stammdaten& stamm, const QSqlRecord& artikel, const QString& artikelSpalte,
-                      const QString& gruppenSpalte)
+int artikelOderGruppe(const Stammdaten& stamm, const ArtikelZeile& artikel, int artikelKonto, int gruppe)
 {
-    const int konto = feldGanz(artikel, artikelSpalte);
-    return konto >= 1 ? konto : gruppenKonto(stamm, artikel, gruppenSpalte);
+    return artikelKonto >= 1 ? artikelKonto : gruppenKonto(stamm, artikel, gruppe);
 }
 
 // Translation for an active country, else the drop of a SONDERUST position.
@@ -51,7 +48,7 @@ int uebersetzenOderVerwerfen(int konto, const QString& land, int sonderUst, cons
     return konto;
 }
 
-int erloesKonto(const Stammdaten& stamm, const QSqlRecord& artikel, const QSqlRecord* zeile, int steuer,
+int erloesKonto(const Stammdaten& stamm, const ArtikelZeile& artikel, const MwStZeile* zeile, int steuer,
                 const QString& land, int sonderUst, const QDate& d)
 {
     int konto = 0;
@@ -59,20 +56,18 @@ int erloesKonto(const Stammdaten& stamm, const QSqlRecord& artikel, const QSqlRe
     case 0:
     case 1:
     case 2:
-        konto = artikelOderGruppe(stamm, artikel, QStringLiteral("Verkaufskonto"), QStringLiteral("Konto2"));
+        konto = artikelOderGruppe(stamm, artikel, artikel.verkaufskonto, 2);
         break;
     case 3:
-        konto = artikelOderGruppe(stamm, artikel, QStringLiteral("EGFibuKonto"), QStringLiteral("Konto4"));
+        konto = artikelOderGruppe(stamm, artikel, artikel.egFibuKonto, 4);
         break;
     case 4:
-        konto = artikelOderGruppe(stamm, artikel, QStringLiteral("Verkaufsonderkonto"),
-                                  QStringLiteral("Konto3"));
+        konto = artikelOderGruppe(stamm, artikel, artikel.verkaufsonderkonto, 3);
         break;
     case 5: {
         if (!zeile)
             return 0;
-        const int bau = uebersetzenOderVerwerfen(feldGanz(*zeile, QStringLiteral("N_Bau")), land,
-                                                 sonderUst, stamm);
+        const int bau = uebersetzenOderVerwerfen(zeile->konto(QStringLiteral("N_Bau")), land, sonderUst, stamm);
         return datiertesKonto(*zeile, bau, bau, QStringLiteral("NEU_BAUKONTO"), d);
     }
     default:
@@ -84,30 +79,25 @@ int erloesKonto(const Stammdaten& stamm, const QSqlRecord& artikel, const QSqlRe
     return konto;
 }
 
-int aufwandsKonto(const Stammdaten& stamm, const QSqlRecord& artikel, int steuer, const QString& land,
+int aufwandsKonto(const Stammdaten& stamm, const ArtikelZeile& artikel, int steuer, const QString& land,
                   int sonderUst, const QDate& d)
 {
-    int konto = steuer < 3 ? artikelOderGruppe(stamm, artikel, QStringLiteral("Einkaufskonto"),
-                                               QStringLiteral("Konto1"))
-                           : 0;
+    int konto = steuer < 3 ? artikelOderGruppe(stamm, artikel, artikel.einkaufskonto, 1) : 0;
     konto = uebersetzenOderVerwerfen(konto, land, sonderUst, stamm);
     if (konto < 1 && stamm.mwst.hatFeld(QStringLiteral("EGEinkauf"))) {
-        const int ust = feldGanz(artikel, QStringLiteral("Umsatzsteuer"));
-        if (const QSqlRecord* zeile = steuerZeile(stamm, ust, sonderUst))
+        if (const MwStZeile* zeile = steuerZeile(stamm, artikel.umsatzsteuer, sonderUst))
             konto = datiertesKonto(*zeile, ImportModus::Eingang, steuer, d);
     }
     return konto;
 }
 
-QString steuersatzFehlt(const QSqlRecord& artikel, const QSqlRecord& beleg)
+QString steuersatzFehlt(const ArtikelZeile& artikel, const BelegZeile& beleg)
 {
-    return QStringLiteral("Steuersatz nicht gefunden: (") + feldText(artikel, QStringLiteral("Umsatzsteuer"))
-           + QStringLiteral(")") + QStringLiteral("\r") + QStringLiteral(" NR:")
-           + feldText(artikel, QStringLiteral("Artikelnummer")) + QStringLiteral("\r")
-           + QStringLiteral(" Be:") + feldText(artikel, QStringLiteral("Bezeichnung")) + QStringLiteral("\r")
-           + QStringLiteral(" Art:") + feldText(artikel, QStringLiteral("Art")) + QStringLiteral("\r")
-           + QStringLiteral(" Vorgangsnr:") + feldText(beleg, QStringLiteral("Vorgangsnummer"))
-           + QStringLiteral(" vom ") + alsAnzeigeText(feldDatumZeit(beleg, QStringLiteral("Vorgangsdatum")));
+    return QStringLiteral("Steuersatz nicht gefunden: (") + artikel.umsatzsteuerText + QStringLiteral(")")
+           + QStringLiteral("\r") + QStringLiteral(" NR:") + artikel.artikelnummer + QStringLiteral("\r")
+           + QStringLiteral(" Be:") + artikel.bezeichnung + QStringLiteral("\r") + QStringLiteral(" Art:")
+           + artikel.artText + QStringLiteral("\r") + QStringLiteral(" Vorgangsnr:") + beleg.vorgangsnummer
+           + QStringLiteral(" vom ") + alsAnzeigeText(beleg.vorgangsdatum);
 }
 
 // VAT codes index the VAT slots 0 to 9: a code outside cannot be booked and fails the document.
@@ -132,26 +122,27 @@ BuchungsSlot& slotFuer(BuchungsSlots& faecher, const Stammdaten& stamm, int kont
     return faecher.vatSlot(vatCode, zeile);
 }
 
+const ArtikelZeile kKeinArtikel{};
+
 void positionBuchen(BuchungsSlots& faecher, const ImportKontext& kontext, const Stammdaten& stamm,
-                    const QSqlRecord& beleg, const QSqlRecord& position, const QString& land,
+                    const BelegZeile& beleg, const PositionsZeile& position, const QString& land,
                     const QDate& d, QStringList& meldungen)
 {
-    const QVariant id = feld(position, kArtikelId);
-    const QSqlRecord* gefunden = stamm.artikelVon(id);
-    const QSqlRecord artikel = gefunden ? *gefunden : QSqlRecord();
-    const int steuer = feldGanz(beleg, QStringLiteral("Steuer"));
-    const int sonderUst = feldGanz(position, QStringLiteral("SONDERUST"));
-    const int ust = feldGanz(artikel, QStringLiteral("Umsatzsteuer"));
+    const ArtikelZeile* gefunden = stamm.artikelVon(position.artikelSchluessel);
+    const ArtikelZeile& artikel = gefunden ? *gefunden : kKeinArtikel;
+    const int steuer = beleg.steuer;
+    const int sonderUst = position.sonderUst;
+    const int ust = artikel.umsatzsteuer;
     if (gefunden)
-        codePruefen(ust, QStringLiteral("Artikel ") + feldText(artikel, QStringLiteral("Artikelnummer")));
+        codePruefen(ust, QStringLiteral("Artikel ") + artikel.artikelnummer);
     if (sonderUst >= 1)
         codePruefen(sonderUst, QStringLiteral("Sondersteuer der Position"));
-    const QSqlRecord* zeile = steuerZeile(stamm, ust, sonderUst);
+    const MwStZeile* zeile = steuerZeile(stamm, ust, sonderUst);
 
     int konto = 0;
     if (istErloese(kontext)) {
         if (!gefunden)
-            meldungen << QStringLiteral("Artikel nicht gefunden: ID:") + alsAnzeigeText(id);
+            meldungen << QStringLiteral("Artikel nicht gefunden: ID:") + alsAnzeigeText(position.artikel);
         if (!stamm.mwst.zeileVonCode(ust))
             meldungen << steuersatzFehlt(artikel, beleg);
         konto = erloesKonto(stamm, artikel, zeile, steuer, land, sonderUst, d);
@@ -160,8 +151,7 @@ void positionBuchen(BuchungsSlots& faecher, const ImportKontext& kontext, const 
     }
 
     BuchungsSlot& slot = slotFuer(faecher, stamm, konto, ust);
-    const QDate vorgang = feldDatum(beleg, QStringLiteral("Vorgangsdatum"));
-    const double satz = zeile ? satzNachDatum(*zeile, d, vorgang) : 0.0;
+    const double satz = zeile ? satzNachDatum(*zeile, d, beleg.vorgangsdatum.date()) : 0.0;
     const double betrag = zeilenBetrag(position, mengenFaktor(position, kontext), kontext.komma1);
     const SteuerAnteil anteil = steuerAnteil(steuer, betrag, 1.0 + satz);
     slot.mwstProzent = satz * 100.0;
@@ -169,21 +159,18 @@ void positionBuchen(BuchungsSlots& faecher, const ImportKontext& kontext, const 
     slot.mwst += anteil.mwst;
 }
 
-double nebenkosten(const QSqlRecord& beleg)
+double nebenkosten(const BelegZeile& beleg)
 {
-    double s = feldZahl(beleg, QStringLiteral("Porto")) + feldZahl(beleg, QStringLiteral("Eilzuschlag"))
-               + feldZahl(beleg, QStringLiteral("Verpackung")) + feldZahl(beleg, QStringLiteral("Versicherung"));
-    if (hatFeld(beleg, QStringLiteral("Mindermengenzuschlag")))
-        s += feldZahl(beleg, QStringLiteral("Mindermengenzuschlag"));
-    return s;
+    return beleg.porto + beleg.eilzuschlag + beleg.verpackung + beleg.versicherung
+           + beleg.mindermengenzuschlag.value_or(0.0);
 }
 
 void nebenkostenBuchen(BuchungsSlots& faecher, const ImportKontext& kontext, const Stammdaten& stamm,
-                       const QSqlRecord& beleg, const QDate& d)
+                       const BelegZeile& beleg, const QDate& d)
 {
     int code = kontext.versandMwSt;
-    if (hatFeld(beleg, QStringLiteral("VersandMwSt")) && feldGanz(beleg, QStringLiteral("VersandMwSt")) >= 1)
-        code = feldGanz(beleg, QStringLiteral("VersandMwSt"));
+    if (beleg.versandMwSt && *beleg.versandMwSt >= 1)
+        code = *beleg.versandMwSt;
     codePruefen(kontext.versandMwSt, QStringLiteral("Versand_MWST"));
     codePruefen(code, QStringLiteral("Versandkosten"));
     const int zeilenNr = stamm.mwst.zeilenNummer(code);
@@ -194,9 +181,9 @@ void nebenkostenBuchen(BuchungsSlots& faecher, const ImportKontext& kontext, con
         throw std::runtime_error(
             QStringLiteral("Steuersatz für Versandkosten nicht gefunden: (%1)").arg(code).toStdString());
     }
-    const QSqlRecord& zeile = stamm.mwst.zeile(zeilenNr);
-    const int steuer = feldGanz(beleg, QStringLiteral("Steuer"));
-    const double satz = satzNachDatum(zeile, d, feldDatum(beleg, QStringLiteral("Vorgangsdatum")));
+    const MwStZeile& zeile = stamm.mwst.zeile(zeilenNr);
+    const int steuer = beleg.steuer;
+    const double satz = satzNachDatum(zeile, d, beleg.vorgangsdatum.date());
     const SteuerAnteil anteil = steuerAnteil(steuer, s, 1.0 + satz);
 
     const QString pflichtFeld = istErloese(kontext) ? QStringLiteral("EGVerkauf") : QStringLiteral("EGEinkauf");
@@ -224,37 +211,39 @@ bool positionWirdGebucht(int art)
     }
 }
 
-double mengenFaktor(const QSqlRecord& position, const ImportKontext& kontext)
+double mengenFaktor(const PositionsZeile& position, const ImportKontext& kontext)
 {
     double m = 1.0;
     for (int i = 0; i < 3; ++i) {
-        const QString text = feldText(position, QStringLiteral("Frei%1").arg(i + 1)).trimmed();
-        if (kontext.freiMulti[i] && !text.isEmpty())
+        if (!kontext.freiMulti[i])
+            continue;
+        const QString text = position.frei[i].trimmed();
+        if (!text.isEmpty())
             m *= TextZuZahl(text) * kontext.freiUmrech[i];
     }
     return m;
 }
 
-double zeilenBetrag(const QSqlRecord& position, double m, int stellen)
+double zeilenBetrag(const PositionsZeile& position, double m, int stellen)
 {
-    const double p = feldZahl(position, QStringLiteral("Preis"));
-    double a = feldZahl(position, QStringLiteral("Anzahl"));
-    const int art = feldGanz(position, QStringLiteral("Art"));
-    if (art == 6 || art == 11)
+    const double p = position.preis;
+    double a = position.anzahl;
+    if (position.art == 6 || position.art == 11)
         a = -a;
-    double pe = feldZahl(position, QStringLiteral("Preiseinheit"));
+    double pe = position.preiseinheit;
     if (static_cast<long long>(pe) == 0)
         pe = 1.0;
-    const double auf = feldZahl(position, QStringLiteral("Aufschlag")) / 100.0;
-    auto prozent = [&](const char* name) { return feldZahl(position, QLatin1String(name)) / 100.0; };
+    const double auf = position.aufschlag.value_or(0.0) / 100.0;
+    const double rabatt = position.rabatt / 100.0;
+    const double rabatt2 = position.rabatt2 / 100.0;
+    const double rabatt3 = position.rabatt3 / 100.0;
+    const double rabattG = position.rabattG.value_or(0.0) / 100.0;
 
-    if (hatFeld(position, QStringLiteral("RabattEK"))) {
-        return Runden(stellen, (1 - prozent("RabattG")) * (1 - prozent("Rabatt3")) * (1 - prozent("Rabatt2"))
-                                   * (1 - prozent("Rabatt")) * p * a * m / pe * (1 + auf));
-    }
-    double r = prozent("Rabatt");
-    if (hatFeld(position, QStringLiteral("RabattG")))
-        r += prozent("Rabatt2") + prozent("Rabatt3") + prozent("RabattG");
+    if (position.rabattEK)
+        return Runden(stellen, (1 - rabattG) * (1 - rabatt3) * (1 - rabatt2) * (1 - rabatt) * p * a * m / pe * (1 + auf));
+    double r = rabatt;
+    if (position.rabattG)
+        r += rabatt2 + rabatt3 + rabattG;
     return Runden(stellen, p * a * m / pe * (1 - r) * (1 + auf));
 }
 
@@ -273,12 +262,11 @@ SteuerAnteil steuerAnteil(int steuer, double betrag, double f)
     }
 }
 
-QString aktivesLand(const QSqlRecord& beleg, const QSqlRecord& adresse, const Stammdaten& stamm)
+QString aktivesLand(const BelegZeile& beleg, const AdressZeile& adresse, const Stammdaten& stamm)
 {
-    QString land = feldText(adresse, QStringLiteral("Land"));
-    const QString belegLand = feldText(beleg, QStringLiteral("L_Land"));
-    if (!belegLand.trimmed().isEmpty())
-        land = belegLand;
+    QString land = adresse.land;
+    if (!beleg.lLand.trimmed().isEmpty())
+        land = beleg.lLand;
     if (land.trimmed().isEmpty())
         return {};
     // The translation is keyed by the country row's own name.
@@ -287,24 +275,23 @@ QString aktivesLand(const QSqlRecord& beleg, const QSqlRecord& adresse, const St
 }
 
 int GetAuftragVerkauf(BuchungsSlots& faecher, const ImportKontext& kontext, const Stammdaten& stamm,
-                      const QSqlRecord& beleg, const QSqlRecord& adresse,
-                      const QVector<QSqlRecord>& positionen, QStringList& meldungen)
+                      const BelegZeile& beleg, const AdressZeile& adresse,
+                      const QVector<PositionsZeile>& positionen, QStringList& meldungen)
 {
     faecher.leeren();
     const QDate d = steuerDatum(beleg);
     const QString land = aktivesLand(beleg, adresse, stamm);
 
-    for (const QSqlRecord& position : positionen) {
-        if (positionWirdGebucht(feldGanz(position, QStringLiteral("Art"))))
+    for (const PositionsZeile& position : positionen) {
+        if (positionWirdGebucht(position.art))
             positionBuchen(faecher, kontext, stamm, beleg, position, land, d, meldungen);
     }
-    const double gRabatt = feldZahl(beleg, QStringLiteral("GRabatt"));
-    if (Runden(2, gRabatt) != 0.0)
-        faecher.mitFaktor(1.0 - gRabatt / 100.0);
+    if (Runden(2, beleg.gRabatt) != 0.0)
+        faecher.mitFaktor(1.0 - beleg.gRabatt / 100.0);
     nebenkostenBuchen(faecher, kontext, stamm, beleg, d);
 
     const int n = faecher.verdichten();
-    faecher.rundenUndAbgleichen(kontext.komma1, feldZahl(beleg, QStringLiteral("Betrag")));
+    faecher.rundenUndAbgleichen(kontext.komma1, beleg.betrag);
     return n;
 }
 

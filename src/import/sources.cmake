@@ -3,6 +3,9 @@ target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/importmodus.h
   ${CMAKE_CURRENT_LIST_DIR}/feldwerte.h
   ${CMAKE_CURRENT_LIST_DIR}/feldwerte.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zeilenleser.h
+  ${CMAKE_CURRENT_LIST_DIR}/wawizeilen.h
+  ${CMAKE_CURRENT_LIST_DIR}/wawizeilen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/steuerregeln.h
   ${CMAKE_CURRENT_LIST_DIR}/steuerregeln.cpp
   ${CMAKE_CURRENT_LIST_DIR}/mwsttabelle.h

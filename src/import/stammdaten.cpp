@@ -15,15 +15,15 @@ QString schluessel(const QVariant& wert)
     return wert.toString().trimmed();
 }
 
-const QSqlRecord* Stammdaten::artikelVon(const QVariant& id) const
+const ArtikelZeile* Stammdaten::artikelVon(const QString& id) const
 {
-    auto it = artikel.constFind(schluessel(id));
+    auto it = artikel.constFind(id);
     return it == artikel.constEnd() ? nullptr : &it.value();
 }
 
-const QSqlRecord* Stammdaten::warengruppeVon(const QVariant& nr) const
+const WarengruppenZeile* Stammdaten::warengruppeVon(const QString& nr) const
 {
-    auto it = warengruppen.constFind(schluessel(nr));
+    auto it = warengruppen.constFind(nr);
     return it == warengruppen.constEnd() ? nullptr : &it.value();
 }
 

@@ -6,9 +6,9 @@
 
 #include "import/importmodus.h"
 #include "import/mwsttabelle.h"
+#include "import/wawizeilen.h"
 
 #include <QHash>
-#include <QSqlRecord>
 #include <QString>
 #include <QVariant>
 
@@ -36,8 +36,8 @@ struct ImportKontext {
 };
 
 struct Stammdaten {
-    QHash<QString, QSqlRecord> artikel;       // by first field
-    QHash<QString, QSqlRecord> warengruppen;  // by group number
+    QHash<QString, ArtikelZeile> artikel;            // by first field (key text)
+    QHash<QString, WarengruppenZeile> warengruppen;  // by group number (key text)
     MwStTabelle mwst;
     // Land.DB by LandName as the server finds it (blanks and case aside): the row's own name
     // (the key of the country translation) and whether the translation applies.
@@ -48,8 +48,8 @@ struct Stammdaten {
     QHash<QString, Land> laender;
     QHash<QString, int> uebersetzung;         // D_Konto + '|' + Land -> A_Konto (first row)
 
-    const QSqlRecord* artikelVon(const QVariant& id) const;
-    const QSqlRecord* warengruppeVon(const QVariant& nr) const;
+    const ArtikelZeile* artikelVon(const QString& id) const;
+    const WarengruppenZeile* warengruppeVon(const QString& nr) const;
     // Country translation for an active country; 0 when no row translates the account.
     int uebersetzt(int konto, const QString& land) const;
     static QString uebersetzungsSchluessel(int konto, const QString& land);

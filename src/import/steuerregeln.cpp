@@ -1,6 +1,5 @@
 #include "import/steuerregeln.h"
 
-#include "import/feldwerte.h"
 
 namespace fibuimport {
 
@@ -14,26 +13,26 @@ bool datumGesetzt(const QDate& d)
     return d.isValid() && d > kTag1;
 }
 
-double satzNachDatum(const QSqlRecord& zeile, const QDate& t, const QDate& v)
+double satzNachDatum(const MwStZeile& zeile, const QDate& t, const QDate& v)
 {
     const QDate d = datumGesetzt(t) ? t : v;
-    const QDate ab = feldDatum(zeile, QStringLiteral("Datum"));
+    const QDate& ab = zeile.datum;
     double satz = 0.0;
     if (d.isValid() && d > kTag0 && ab.isValid() && ab > d) {
-        satz = feldZahl(zeile, QStringLiteral("MwST"));
-    } else if (!hatFeld(zeile, QStringLiteral("NEU_Datum"))) {
-        satz = feldZahl(zeile, QStringLiteral("NMwST"));
+        satz = zeile.mwst;
+    } else if (!zeile.neuDatum) {
+        satz = zeile.nmwst;
     } else {
-        const QDate neuAb = feldDatum(zeile, QStringLiteral("NEU_Datum"));
+        const QDate& neuAb = *zeile.neuDatum;
         if (neuAb.isValid() && neuAb > d)
-            satz = feldZahl(zeile, QStringLiteral("NMwST"));
-        else if (!feldText(zeile, QStringLiteral("NEU_Datum")).trimmed().isEmpty())
-            satz = feldZahl(zeile, QStringLiteral("NEU_MWST"));
+            satz = zeile.nmwst;
+        else if (!zeile.neuDatumLeer)
+            satz = zeile.neuMwst;
         else
-            satz = feldZahl(zeile, QStringLiteral("NMwST"));
+            satz = zeile.nmwst;
     }
     if (satz < 0.001)
-        satz = feldZahl(zeile, QStringLiteral("NEU_MWST"));
+        satz = zeile.neuMwst;
     return satz / 100.0;
 }
 
@@ -59,38 +58,34 @@ KontoSpalten kontoSpalten(ImportModus modus, int steuer)
     }
 }
 
-int datiertesKonto(const QSqlRecord& zeile, int altWert, int aktuellWert, const QString& neuSpalte,
-                   const QDate& d)
+int datiertesKonto(const MwStZeile& zeile, int altWert, int aktuellWert, const QString& neuSpalte, const QDate& d)
 {
-    const QDate ab = feldDatum(zeile, QStringLiteral("Datum"));
+    const QDate& ab = zeile.datum;
     if (ab.isValid() && d.isValid() && ab > d)
         return altWert;
-    if (hatFeld(zeile, QStringLiteral("NEU_Datum"))) {
-        const QDate neuAb = feldDatum(zeile, QStringLiteral("NEU_Datum"));
+    if (zeile.neuDatum) {
+        const QDate& neuAb = *zeile.neuDatum;
         const bool nichtDanach = !neuAb.isValid() || !(neuAb > d);
-        const int neu = feldGanz(zeile, neuSpalte);
+        const int neu = zeile.konto(neuSpalte);
         if (nichtDanach && neu >= 1)
             return neu;
     }
     return aktuellWert;
 }
 
-int datiertesKonto(const QSqlRecord& zeile, ImportModus modus, int steuer, const QDate& d)
+int datiertesKonto(const MwStZeile& zeile, ImportModus modus, int steuer, const QDate& d)
 {
     const KontoSpalten s = kontoSpalten(modus, steuer);
     if (!s.gueltig())
         return 0;
-    return datiertesKonto(zeile, feldGanz(zeile, s.alt), feldGanz(zeile, s.aktuell), s.neu, d);
+    return datiertesKonto(zeile, zeile.konto(s.alt), zeile.konto(s.aktuell), s.neu, d);
 }
 
-QDate steuerDatum(const QSqlRecord& beleg)
+QDate steuerDatum(const BelegZeile& beleg)
 {
-    if (hatFeld(beleg, QStringLiteral("USTDatum"))) {
-        const QDate ust = feldDatum(beleg, QStringLiteral("USTDatum"));
-        if (datumGesetzt(ust))
-            return ust;
-    }
-    return feldDatum(beleg, QStringLiteral("Vorgangsdatum"));
+    if (beleg.ustDatum && datumGesetzt(*beleg.ustDatum))
+        return *beleg.ustDatum;
+    return beleg.vorgangsdatum.date();
 }
 
 }  // namespace fibuimport

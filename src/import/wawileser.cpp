@@ -43,7 +43,8 @@ int WaWiLeser::serverType() const
     return verbindung_.SERVER_TYPE >= 0 ? verbindung_.SERVER_TYPE : verbindung_.GetServer_Type();
 }
 
-QVector<QSqlRecord> WaWiLeser::zeilen(const QString& sql, const QVariantList& werte)
+void WaWiLeser::jedeZeile(const QString& sql, const QVariantList& werte,
+                          const std::function<void(const QSqlQuery&)>& zeile)
 {
     Stoppuhr uhr(*this);
     QSqlQuery q(verbindung_.Database());
@@ -55,27 +56,40 @@ QVector<QSqlRecord> WaWiLeser::zeilen(const QString& sql, const QVariantList& we
         q.bindValue(i, werte[i]);
     if (!q.exec())
         throw EQemDatabaseError(q.lastError().text() + QStringLiteral(" (") + sql + QStringLiteral(")"));
-    QVector<QSqlRecord> ergebnis;
     while (q.next())
-        ergebnis.append(q.record());
+        zeile(q);
+}
+
+QVector<QSqlRecord> WaWiLeser::zeilen(const QString& sql, const QVariantList& werte)
+{
+    QVector<QSqlRecord> ergebnis;
+    jedeZeile(sql, werte, [&](const QSqlQuery& q) { ergebnis.append(q.record()); });
     return ergebnis;
+}
+
+void WaWiLeser::jeBlock(const QString& tabelle, const QString& spalten, const QString& feld,
+                        const QVariantList& schluessel, const QString& ordnung,
+                        const std::function<void(const QSqlQuery&)>& zeile)
+{
+    for (int ab = 0; ab < schluessel.size(); ab += kBlock) {
+        const QVariantList teil = schluessel.mid(ab, kBlock);
+        QStringList platzhalter;
+        for (int i = 0; i < teil.size(); ++i)
+            platzhalter << QStringLiteral("?");
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                          .arg(spalten, tabelle, feld, platzhalter.join(QLatin1Char(',')));
+        if (!ordnung.isEmpty())
+            sql += QStringLiteral(" ORDER BY ") + ordnung;
+        jedeZeile(sql, teil, zeile);
+    }
 }
 
 QVector<QSqlRecord> WaWiLeser::zeilenMit(const QString& tabelle, const QString& feld,
                                          const QVariantList& schluessel, const QString& ordnung)
 {
     QVector<QSqlRecord> ergebnis;
-    for (int ab = 0; ab < schluessel.size(); ab += kBlock) {
-        const QVariantList teil = schluessel.mid(ab, kBlock);
-        QStringList platzhalter;
-        for (int i = 0; i < teil.size(); ++i)
-            platzhalter << QStringLiteral("?");
-        QString sql = QStringLiteral("SELECT * FROM %1 WHERE %2 IN (%3)")
-                          .arg(tabelle, feld, platzhalter.join(QLatin1Char(',')));
-        if (!ordnung.isEmpty())
-            sql += QStringLiteral(" ORDER BY ") + ordnung;
-        ergebnis += zeilen(sql, teil);
-    }
+    jeBlock(tabelle, QStringLiteral("*"), feld, schluessel, ordnung,
+            [&](const QSqlQuery& q) { ergebnis.append(q.record()); });
     return ergebnis;
 }
 

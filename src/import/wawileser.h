@@ -7,10 +7,15 @@
 //
 // Throws EQemDatabaseError with the server's message.
 
+#include "import/zeilenleser.h"
+
+#include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
 #include <QVariantList>
 #include <QVector>
+
+#include <functional>
 
 class TQemConnection;
 
@@ -24,6 +29,34 @@ public:
     // Rows of `tabelle` whose `feld` is one of `schluessel`, in `ordnung` (SQL ORDER BY text).
     QVector<QSqlRecord> zeilenMit(const QString& tabelle, const QString& feld, const QVariantList& schluessel,
                                   const QString& ordnung = QString());
+    // Walks the rows of a statement: `zeile` sees the query on each row (read it by position).
+    void jedeZeile(const QString& sql, const QVariantList& werte, const std::function<void(const QSqlQuery&)>& zeile);
+    // Typed rows of a statement that selects leser.spaltenliste().
+    template <typename Zeile>
+    QVector<Zeile> typisiert(const ZeilenLeser<Zeile>& leser, const QString& sql, const QVariantList& werte = {})
+    {
+        QVector<Zeile> ergebnis;
+        jedeZeile(sql, werte, [&](const QSqlQuery& q) { ergebnis.append(leser.lesen(q)); });
+        return ergebnis;
+    }
+    // Typed rows of leser's table whose `feld` is one of `schluessel`, in `ordnung`.
+    template <typename Zeile>
+    QVector<Zeile> typisiertMit(const ZeilenLeser<Zeile>& leser, const QString& feld, const QVariantList& schluessel,
+                                const QString& ordnung = QString())
+    {
+        QVector<Zeile> ergebnis;
+        jeBlock(leser.tabelle(), leser.spaltenliste(), feld, schluessel, ordnung,
+                [&](const QSqlQuery& q) { ergebnis.append(leser.lesen(q)); });
+        return ergebnis;
+    }
+    // Walks the typed rows of leser's table whose `feld` is one of `schluessel`, in `ordnung`.
+    template <typename Zeile, typename F>
+    void jedeZeileMit(const ZeilenLeser<Zeile>& leser, const QString& feld, const QVariantList& schluessel,
+                      F&& zeile, const QString& ordnung = QString())
+    {
+        jeBlock(leser.tabelle(), leser.spaltenliste(), feld, schluessel, ordnung,
+                [&](const QSqlQuery& q) { zeile(leser.lesen(q)); });
+    }
     // Rows affected.
     int ausfuehren(const QString& sql, const QVariantList& werte);
     // The field names of a table (no statement on most drivers).
@@ -43,6 +76,9 @@ public:
     qint64 serverZeitNs() const { return serverNs_; }
 
 private:
+    void jeBlock(const QString& tabelle, const QString& spalten, const QString& feld, const QVariantList& schluessel,
+                 const QString& ordnung, const std::function<void(const QSqlQuery&)>& zeile);
+
     struct Stoppuhr {
         explicit Stoppuhr(WaWiLeser& l);
         ~Stoppuhr();

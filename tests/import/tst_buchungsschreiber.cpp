@@ -6,29 +6,29 @@
 
 #include "import/buchungsschreiber.h"
 
-#include <QSqlField>
 #include <QtTest>
 
 using namespace fibuimport;
 
 namespace {
 
-QSqlRecord zeile(const QList<QPair<QString, QVariant>>& felder)
+BelegZeile beleg(int art, const QString& nummer)
 {
-    QSqlRecord r;
-    for (const auto& [name, wert] : felder) {
-        QSqlField f(name, wert.metaType());
-        f.setValue(wert);
-        r.append(f);
-    }
-    return r;
+    BelegZeile b;
+    b.auftrag = 77;
+    b.adresse1 = 5;
+    b.art = art;
+    b.vorgangsnummer = nummer;
+    b.vorgangsdatum = QDateTime(QDate(2024, 3, 5), QTime(0, 0), Qt::UTC);
+    b.buchdatum = QDateTime(QDate(2024, 3, 20), QTime(0, 0), Qt::UTC);
+    return b;
 }
 
-QSqlRecord beleg(int art, const QString& nummer)
+AdressZeile adresse(const QString& nummer)
 {
-    return zeile({{"Auftrag", 77}, {"Adresse1", 5}, {"Art", art}, {"Vorgangsnummer", nummer},
-                  {"Vorgangsdatum", QDate(2024, 3, 5)}, {"Buchdatum", QDate(2024, 3, 20)},
-                  {"Lieferanschrift", QString()}});
+    AdressZeile a;
+    a.nummer = nummer;
+    return a;
 }
 
 QSqlRecord letzte(QSqlDatabase db)
@@ -109,7 +109,7 @@ void TstBuchungsSchreiber::kontenUndTexte()
         b.vatKonto = 1776;
         b.konto = 8400;
         b.steuer = MwStAngabe{1, 0.19};
-        s.buche(b, beleg(belegArt, QStringLiteral("4711")), zeile({{"Nummer", QStringLiteral("10023")}}));
+        s.buche(b, beleg(belegArt, QStringLiteral("4711")), adresse(QStringLiteral("10023")));
     }
     const QSqlRecord r = letzte(welt.journal());
     QCOMPARE(r.value(QStringLiteral("Soll")).toInt(), soll);
@@ -151,7 +151,7 @@ void TstBuchungsSchreiber::steuerNurWennGerundetNichtNull()
         b.vatKonto = 1776;
         b.konto = 8400;
         b.steuer = MwStAngabe{1, 0.19};
-        s.buche(b, beleg(4, QStringLiteral("1")), zeile({{"Nummer", QStringLiteral("10023")}}));
+        s.buche(b, beleg(4, QStringLiteral("1")), adresse(QStringLiteral("10023")));
     }
     const QSqlRecord r = letzte(welt.journal());
     QCOMPARE(r.value(QStringLiteral("USTBetrag")).toDouble(), 0.0);
@@ -174,11 +174,11 @@ void TstBuchungsSchreiber::belegnummern()
         b.personenkonto = 10023;
         b.brutto = 10.0;
         b.konto = 8400;
-        const QSqlRecord adresse = zeile({{"Nummer", QStringLiteral("10023")}});
+        const AdressZeile kunde = adresse(QStringLiteral("10023"));
         for (const QString& nr : {QStringLiteral("RE-1"), QStringLiteral("RE-2"), QStringLiteral("900"), QStringLiteral("RE-3")}) {
             s.neuerBeleg();
             for (int i = 0; i < 2; ++i)
-                nummern << int(s.buche(b, beleg(4, nr), adresse) > 0 ? letzte(welt.journal()).value(QStringLiteral("Buchungsnummer")).toInt() : -1);
+                nummern << int(s.buche(b, beleg(4, nr), kunde) > 0 ? letzte(welt.journal()).value(QStringLiteral("Buchungsnummer")).toInt() : -1);
         }
     }
     QCOMPARE(nummern, (QList<int>{1, 1, 2, 2, 900, 900, 4, 4}));

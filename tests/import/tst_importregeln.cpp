@@ -9,6 +9,7 @@
 #include "import/personenkontoregel.h"
 #include "import/slotaufbau.h"
 #include "import/steuerregeln.h"
+#include "import/wawizeilen.h"
 
 #include <QSqlField>
 #include <QSqlRecord>
@@ -29,6 +30,36 @@ QSqlRecord zeile(const QList<QPair<QString, QVariant>>& felder)
         r.append(f);
     }
     return r;
+}
+
+// Typed rows as the run reads them, from records of any layout.
+PositionsZeile alsPosition(const QSqlRecord& r)
+{
+    const bool frei[3] = {false, false, false};
+    return ZeilenLeser<PositionsZeile>(QStringLiteral("Positionen"), positionsPlan(frei)).ausSatz(r);
+}
+
+BelegZeile alsBeleg(const QSqlRecord& r)
+{
+    return ZeilenLeser<BelegZeile>(QStringLiteral("Auftrag"), belegPlan()).ausSatz(r);
+}
+
+AdressZeile alsAdresse(const QSqlRecord& r)
+{
+    return ZeilenLeser<AdressZeile>(QStringLiteral("Adressen"), adressPlan()).ausSatz(r);
+}
+
+// All fields of a record as further fields (the own booking text).
+Zusatzfelder zusatz(const QSqlRecord& r)
+{
+    Zusatzfelder z;
+    auto namen = std::make_shared<QStringList>();
+    for (int i = 0; i < r.count(); ++i) {
+        *namen << r.fieldName(i);
+        z.werte << r.value(i);
+    }
+    z.namen = namen;
+    return z;
 }
 
 }  // namespace
@@ -71,7 +102,7 @@ void TstImportRegeln::satzNachDatum()
     QFETCH(double, satz);
     const QSqlRecord r = zeile({{"MwSt_Satz", 1}, {"Datum", QDate(2020, 7, 1)}, {"MwST", 19.0}, {"NMwST", 16.0},
                                 {"NEU_Datum", QDate(2021, 1, 1)}, {"NEU_MWST", 19.0}});
-    QCOMPARE(fibuimport::satzNachDatum(r, datum, datum), satz);
+    QCOMPARE(fibuimport::satzNachDatum(MwStZeile(r), datum, datum), satz);
 }
 
 void TstImportRegeln::kontoErmitteln_data()
@@ -116,7 +147,7 @@ void TstImportRegeln::zeilenBetrag()
     QFETCH(double, betrag);
     const QSqlRecord p = zeile({{"Art", art}, {"Preis", 10.0}, {"Anzahl", anzahl}, {"Preiseinheit", preiseinheit},
                                 {"Rabatt", 0.0}, {"Rabatt2", 0.0}, {"Rabatt3", 0.0}});
-    QCOMPARE(fibuimport::zeilenBetrag(p, 1.0, 2), betrag);
+    QCOMPARE(fibuimport::zeilenBetrag(alsPosition(p), 1.0, 2), betrag);
 }
 
 void TstImportRegeln::abgleichAufBetrag()
@@ -149,7 +180,7 @@ void TstImportRegeln::lieferPrefix()
     QCOMPARE(lieferNamensPrefix(anschrift), prefix);
     const QSqlRecord beleg = zeile({{"Art", 4}, {"Vorgangsnummer", "4711"}, {"Lieferanschrift", anschrift}});
     const QSqlRecord adresse = zeile({{"Nummer", "10023"}});
-    const QString text = automatischerText(ImportModus::Erloese, Verkauf, beleg, adresse);
+    const QString text = automatischerText(ImportModus::Erloese, Verkauf, alsBeleg(beleg), alsAdresse(adresse));
     QCOMPARE(text, (prefix.isEmpty() ? QString() : prefix + ">") + "Verkauf: Rechnr:4711 Kundennr:10023");
 }
 
@@ -157,9 +188,9 @@ void TstImportRegeln::vorlage()
 {
     const QSqlRecord beleg = zeile({{"Vorgangsnummer", "4711"}, {"Vorgangsdatum", QDate(2024, 3, 5)}});
     const QSqlRecord adresse = zeile({{"Suchbegriff", "MUSTER"}, {"Nummer", "10023"}});
-    QCOMPARE(vorlageFuellen("Vorgangsnr: {Vorgangsnummer} vom {Vorgangsdatum} Kunde {Suchbegriff]", beleg, adresse),
+    QCOMPARE(vorlageFuellen("Vorgangsnr: {Vorgangsnummer} vom {Vorgangsdatum} Kunde {Suchbegriff]", zusatz(beleg), zusatz(adresse)),
              QString("Vorgangsnr: 4711 vom 05.03.2024 Kunde {Suchbegriff]"));
-    QCOMPARE(vorlageFuellen("Kunde {Nummer}  {Suchbegriff} {Unbekannt}", beleg, adresse),
+    QCOMPARE(vorlageFuellen("Kunde {Nummer}  {Suchbegriff} {Unbekannt}", zusatz(beleg), zusatz(adresse)),
              QString("Kunde 10023  MUSTER Unbekannt"));
 }
 
@@ -304,7 +335,7 @@ void TstImportRegeln::aktivesLand()
     stamm.landEintragen(QStringLiteral("Niederlande"), true);
     stamm.landEintragen(QStringLiteral("Schweiz"), false);
     stamm.landEintragen(QStringLiteral(""), true);
-    QCOMPARE(fibuimport::aktivesLand(zeile({{"L_Land", belegLand}}), zeile({{"Land", adressLand}}), stamm), land);
+    QCOMPARE(fibuimport::aktivesLand(alsBeleg(zeile({{"L_Land", belegLand}})), alsAdresse(zeile({{"Land", adressLand}})), stamm), land);
 }
 
 QTEST_GUILESS_MAIN(TstImportRegeln)

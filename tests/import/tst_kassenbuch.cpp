@@ -154,7 +154,7 @@ void TstKassenbuch::buchung()
 {
     QFETCH(KassenbuchEintrag, e);
     QFETCH(bool, mitSteuerzeilen);
-    const QSqlRecord m = mwst1();
+    const MwStZeile m(mwst1());
     const QSqlRecord ein = mitSteuerzeilen ? mwstEin1() : mwstEin0();
     int zaehler = 5;
     const KassenbuchBuchung b = kassenbuchBuchung(e, kKasse, &m, &ein, zaehler);
