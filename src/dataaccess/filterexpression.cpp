@@ -4,6 +4,7 @@
 #include <QDateTime>
 #include <QRegularExpression>
 
+#include <algorithm>
 #include <cmath>
 #include <optional>
 
@@ -231,7 +232,8 @@ QRegularExpression likePattern(const QString& pattern)
 
 struct FilterExpression::Node {
     enum Kind { And, Or, Not, Compare, IsNull, Like, Truth } kind = Truth;
-    int left = -1, right = -1;     // children (And, Or: both; Not: left)
+    int left = -1;                 // Not: the negated node
+    std::vector<int> terms;        // And, Or: every term of the chain, flat, so long chains stay shallow
     // Operands: a field (field >= 0 after bind, name kept) or a literal.
     struct Operand {
         QString fieldName;         // non-empty: a field
@@ -284,37 +286,47 @@ private:
         return int(nodes_.size()) - 1;
     }
 
-    int binary(Node::Kind kind, int l, int r)
+    // A chain "a OR b OR c" becomes one node with all its terms.
+    template <typename Term>
+    int chain(Node::Kind kind, Tok separator, Term term)
     {
+        const int first = term();
+        if (peek().kind != separator)
+            return first;
         Node n;
         n.kind = kind;
-        n.left = l;
-        n.right = r;
+        n.terms.push_back(first);
+        while (accept(separator))
+            n.terms.push_back(term());
         return add(std::move(n));
     }
 
     int orExpr()
     {
-        int l = andExpr();
-        while (accept(Tok::Or))
-            l = binary(Node::Or, l, andExpr());
-        return l;
+        return chain(Node::Or, Tok::Or, [this] { return andExpr(); });
     }
 
     int andExpr()
     {
-        int l = notExpr();
-        while (accept(Tok::And))
-            l = binary(Node::And, l, notExpr());
-        return l;
+        return chain(Node::And, Tok::And, [this] { return notExpr(); });
+    }
+
+    // Parentheses and NOT nest by recursion; a bound keeps a pathological filter text from
+    // exhausting the stack and turns it into an ordinary filter error.
+    void enterNesting()
+    {
+        if (++depth_ > maxNesting)
+            fail(QStringLiteral("zu tief verschachtelt (mehr als %1 Ebenen)").arg(maxNesting));
     }
 
     int notExpr()
     {
         if (accept(Tok::Not)) {
+            enterNesting();
             Node n;
             n.kind = Node::Not;
             n.left = notExpr();
+            --depth_;
             return add(std::move(n));
         }
         return primary();
@@ -323,9 +335,11 @@ private:
     int primary()
     {
         if (accept(Tok::LParen)) {
+            enterNesting();
             const int inner = orExpr();
             if (!accept(Tok::RParen))
                 fail(QStringLiteral("\")\" erwartet"));
+            --depth_;
             return inner;
         }
         Node n;
@@ -398,9 +412,11 @@ private:
         return o;
     }
 
+    static constexpr int maxNesting = 200;
     std::vector<Token> t_;
     std::vector<Node>& nodes_;
     size_t i_ = 0;
+    int depth_ = 0;
 };
 
 using Operand = FilterExpression::Node::Operand;
@@ -513,14 +529,14 @@ bool FilterExpression::matches(const std::function<QVariant(int column)>& valueA
         return true;
     if (!bound_ && !fieldNames().isEmpty())
         return false;
-    // Iterative evaluation would save little: filters are a handful of nodes deep.
+    // Recursion follows the nesting of parentheses and NOT only, which the parser bounds.
     std::function<bool(int)> eval = [&](int i) -> bool {
         const Node& n = nodes_[size_t(i)];
         switch (n.kind) {
         case Node::And:
-            return eval(n.left) && eval(n.right);
+            return std::all_of(n.terms.begin(), n.terms.end(), eval);
         case Node::Or:
-            return eval(n.left) || eval(n.right);
+            return std::any_of(n.terms.begin(), n.terms.end(), eval);
         case Node::Not:
             return !eval(n.left);
         case Node::IsNull: {

@@ -99,6 +99,33 @@ private slots:
         }
     }
 
+    // Stored filters of any size give a result or a filter error, never a stack overflow.
+    void pathological_data()
+    {
+        QTest::addColumn<QString>("text");
+        QTest::addColumn<QString>("message");  // empty: evaluates, matching the row
+        const auto repeat = [](const char* part, int n) { return QString::fromLatin1(part).repeated(n); };
+        QTest::newRow("long or chain") << QStringLiteral("Soll = 1") + repeat(" OR Soll = 1", 29999) + " OR BuchNr = 17"
+                                       << QString();
+        QTest::newRow("long and chain") << QStringLiteral("BuchNr = 17") + repeat(" AND Soll = 10001", 30000) << QString();
+        QTest::newRow("200 parentheses") << repeat("(", 200) + "BuchNr = 17" + repeat(")", 200) << QString();
+        QTest::newRow("15000 parentheses") << repeat("(", 15000) + "BuchNr = 17" + repeat(")", 15000)
+                                           << "zu tief verschachtelt";
+        QTest::newRow("20000 NOT") << repeat("NOT ", 20000) + "BuchNr = 17" << "zu tief verschachtelt";
+        QTest::newRow("unclosed 15000") << repeat("(", 15000) << "zu tief verschachtelt";
+    }
+    void pathological()
+    {
+        QFETCH(QString, text);
+        QFETCH(QString, message);
+        try {
+            QVERIFY(evaluate(text));
+            QVERIFY2(message.isEmpty(), "no error raised");
+        } catch (const FilterError& e) {
+            QVERIFY2(!message.isEmpty() && e.message().contains(message), qPrintable(e.message().left(200)));
+        }
+    }
+
     void unboundExpressionMatchesNothing()
     {
         const FilterExpression e = FilterExpression::parse(QStringLiteral("Soll = 10001"));
