@@ -30,6 +30,7 @@ private slots:
         QTest::newRow("option first, name after") << QStringList{"-AUS", "Filiale2"} << QString()
                                                   << Lauf::Export;
         QTest::newRow("unknown option") << QStringList{"-EXPORT"} << QString() << Lauf::Unbekannt;
+        QTest::newRow("empty configuration -IN") << QStringList{"", "-IN"} << QString() << Lauf::Import;
         QTest::newRow("two names") << QStringList{"Filiale2", "Filiale3"} << "Filiale2"
                                    << Lauf::Unbekannt;
     }

@@ -14,13 +14,16 @@ Kommandozeile Kommandozeile::auswerten(const QStringList& parameter)
     Kommandozeile ergebnis;
     if (parameter.isEmpty())
         return ergebnis;
-    if (!istOption(parameter.first()))
+    // The option is the first parameter, or the second when the first names the configuration.
+    // An empty first parameter (a scheduled task whose configuration variable is empty) is an
+    // empty configuration name, not an option.
+    const bool ersterIstKonfiguration = !istOption(parameter.first());
+    if (ersterIstKonfiguration)
         ergebnis.konfiguration_ = parameter.first();
-    if (parameter.size() == 1 && !ergebnis.konfiguration_.isEmpty())
+    if (parameter.size() == 1 && ersterIstKonfiguration)
         return ergebnis;
 
-    // The option is the first parameter, or the second when the first names the configuration.
-    ergebnis.option_ = ergebnis.konfiguration_.isEmpty() ? parameter.at(0) : parameter.at(1);
+    ergebnis.option_ = ersterIstKonfiguration ? parameter.at(1) : parameter.at(0);
     const QString option = ergebnis.option_.trimmed().toUpper();
     if (option == QLatin1String("-IN"))
         ergebnis.lauf_ = Lauf::Import;
