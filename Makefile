@@ -1,8 +1,9 @@
 # Set-up, build, tests and demo on a fresh Debian 12 machine (run as root).
 BUILD ?= build
+SANBUILD ?= build-san
 JOBS  ?= 2
 
-.PHONY: all deps configure build check demo bench clean
+.PHONY: all deps configure build check check-san demo bench clean
 
 all: build
 
@@ -15,8 +16,19 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
+# Every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
 check: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+	@$(MAKE) --no-print-directory check-san
+
+check-san: deps
+	@cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFIBU_SANITIZE=ON -DFIBU_BENCHMARKS=OFF >/dev/null
+	@cmake --build $(SANBUILD) -j $(JOBS)
+	@cd $(SANBUILD) && QT_QPA_PLATFORM=offscreen \
+	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:suppressions=$(CURDIR)/scripts/sanitizer/lsan.supp \
+	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizer/lsan.supp \
+	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
+	  ctest --output-on-failure -j $(JOBS)
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)
@@ -25,4 +37,4 @@ bench: build
 	@bash scripts/bench.sh $(BUILD)
 
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(SANBUILD)
