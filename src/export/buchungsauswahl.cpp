@@ -57,6 +57,18 @@ QString alsText(const QVariant& v)
     return v.isNull() ? QString() : v.toString();
 }
 
+// An account number; a stored value that is no whole number leaves its text in roh.
+qint64 kontoAusWert(const QVariant& v, QString& roh)
+{
+    if (v.isNull())
+        return 0;
+    bool ok = false;
+    const qint64 n = v.toLongLong(&ok);
+    if (!ok)
+        roh = v.toString();
+    return ok ? n : 0;
+}
+
 }  // namespace
 
 Buchungsauswahl::Buchungsauswahl(const QSqlDatabase& journal) : db_(journal), query_(journal) {}
@@ -203,8 +215,8 @@ ExtfBuchung Buchungsauswahl::buchung() const
     b.buchNr = query_.value(need(ix_.buchNr, "BuchNr")).toLongLong();
     b.buchungsnummer = alsText(query_.value(need(ix_.buchungsnummer, "Buchungsnummer")));
     b.datum = datumAusWert(query_.value(need(ix_.datum, "Datum")));
-    b.soll = query_.value(need(ix_.soll, "Soll")).toLongLong();
-    b.haben = query_.value(need(ix_.haben, "Haben")).toLongLong();
+    b.soll = kontoAusWert(query_.value(need(ix_.soll, "Soll")), b.sollRoh);
+    b.haben = kontoAusWert(query_.value(need(ix_.haben, "Haben")), b.habenRoh);
     b.buchungstext = alsText(query_.value(need(ix_.buchungstext, "Buchungstext")));
     b.brutto = query_.value(need(ix_.brutto, "Brutto")).toDouble();
     b.ustBetrag = query_.value(need(ix_.ustBetrag, "USTBetrag")).toDouble();

@@ -1,9 +1,12 @@
 #include "export/extfformat.h"
 
+#include "export/extfregeln.h"
 #include "store/texte.h"
 #include "store/zahlen.h"
+#include "store/zeichensatz.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 
 namespace {
@@ -44,14 +47,32 @@ QString kostenstelle(const QString& buchung, const QString& vorgabe)
     return QString();
 }
 
-// A Belegfeld: letters and digits only, at most 12 (voucher numbers mostly are that already).
+// A Belegfeld: letters and digits only (voucher numbers mostly are that already).
 QString belegnummer(const QString& text)
 {
-    const bool schonSo = text.size() <= 12 && std::all_of(text.cbegin(), text.cend(), [](QChar c) {
+    const bool schonSo = std::all_of(text.cbegin(), text.cend(), [](QChar c) {
         return (c >= QLatin1Char('0') && c <= QLatin1Char('9')) || (c >= QLatin1Char('a') && c <= QLatin1Char('z'))
                || (c >= QLatin1Char('A') && c <= QLatin1Char('Z'));
     });
-    return schonSo ? text : NurBuchstabenZiffern(text).left(12);
+    return schonSo ? text : NurBuchstabenZiffern(text);
+}
+
+// A character that a field may carry as it is.
+bool sauber(char16_t u)
+{
+    return u >= 0x20 && u < 0x7F;
+}
+
+// The replacement of one character (not plain ASCII) in a field; see feldText.
+void ersetzen(QString& out, QChar c)
+{
+    const QChar::Category kat = c.category();
+    if (kat == QChar::Other_Control || kat == QChar::Separator_Line || kat == QChar::Separator_Paragraph) {
+        out += QLatin1Char(' ');
+        return;
+    }
+    // Through the code page and back: the character itself, its base letter or "?".
+    out += AnsiZuText(ZuAnsi(QString(c)));
 }
 
 // Value date, else the due date of an open current order; nothing without an order.
@@ -128,17 +149,138 @@ const QString& festesEnde()
     return ende;
 }
 
-QString kopfAnfang(const ExtfKopf& k, QLatin1StringView kategorie, QLatin1StringView name,
-                   QLatin1StringView version)
+// The user name as the 700 header admits it (field 9: letters, digits, "_", at most 25).
+QString benutzer700(const QString& name)
 {
+    QString out;
+    for (const QChar c : name) {
+        const char16_t u = c.unicode();
+        if ((u >= '0' && u <= '9') || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z') || u == '_')
+            out += c;
+    }
+    return out.left(25);
+}
+
+// Fields 15 to 31 of a 700 master-data header (labels, debtors/creditors): no period, no
+// batch values, the quoted empties where DATEV's table wants them.
+QString stammdatenKopfEnde()
+{
+    return QStringLiteral(";;\"\";\"\";;;;\"\";;\"\";;;\"\";;;\"\";\"\"");
+}
+
+// Fields 1 to 14 of a header line and the separator after them. 510 writes the user name
+// unquoted as the classic layout has it; 700 quotes it with only the characters DATEV admits.
+QString kopfAnfang(const ExtfKopf& k, QLatin1StringView kategorie, QLatin1StringView name,
+                   QLatin1StringView formatVersion)
+{
+    const bool v700 = k.version == ExtfVersion::V700;
     const QString startJahr = QString::number(k.von.year()) + QString::number(k.startMonat).rightJustified(2, QLatin1Char('0'))
                               + QLatin1StringView("01");
-    return QLatin1StringView("\"EXTF\";510;") + kategorie + QLatin1StringView(";\"") + name
-           + QLatin1StringView("\";") + version + QLatin1Char(';')
-           + k.erstellt.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QLatin1StringView(";;;")
-           + k.benutzer.left(255) + QLatin1StringView(";;") + k.beraterNr + QLatin1Char(';')
-           + k.mandantNr + QLatin1Char(';') + startJahr + QLatin1Char(';')
+    const QString benutzer = v700 ? QLatin1StringView("\"RE\";\"") + benutzer700(k.benutzer) + QLatin1StringView("\";\"\"")
+                                  : QLatin1Char(';') + ExtfFormat::unquotiert(k.benutzer.left(255)) + QLatin1Char(';');
+    return QLatin1StringView(v700 ? "\"EXTF\";700;" : "\"EXTF\";510;") + kategorie + QLatin1StringView(";\"") + name
+           + QLatin1StringView("\";") + formatVersion + QLatin1Char(';')
+           + k.erstellt.toString(QStringLiteral("yyyyMMddhhmmsszzz")) + QLatin1StringView(";;")
+           + benutzer + QLatin1Char(';') + ExtfFormat::unquotiert(k.beraterNr) + QLatin1Char(';')
+           + ExtfFormat::unquotiert(k.mandantNr) + QLatin1Char(';') + startJahr + QLatin1Char(';')
            + QString::number(k.adresskontn - 1) + QLatin1Char(';');
+}
+
+// Column line of the 700 booking batch (format version 13), as DATEV's sample files name them.
+QString spalten700()
+{
+    return QStringLiteral(
+    "Umsatz (ohne Soll/Haben-Kz);Soll/Haben-Kennzeichen;WKZ Umsatz;Kurs;"
+    "Basis-Umsatz;WKZ Basis-Umsatz;Konto;Gegenkonto (ohne BU-Schlüssel);"
+    "BU-Schlüssel;Belegdatum;Belegfeld 1;Belegfeld 2;"
+    "Skonto;Buchungstext;Postensperre;Diverse Adressnummer;"
+    "Geschäftspartnerbank;Sachverhalt;Zinssperre;Beleglink;"
+    "Beleginfo - Art 1;Beleginfo - Inhalt 1;Beleginfo - Art 2;Beleginfo - Inhalt 2;"
+    "Beleginfo - Art 3;Beleginfo - Inhalt 3;Beleginfo - Art 4;Beleginfo - Inhalt 4;"
+    "Beleginfo - Art 5;Beleginfo - Inhalt 5;Beleginfo - Art 6;Beleginfo - Inhalt 6;"
+    "Beleginfo - Art 7;Beleginfo - Inhalt 7;Beleginfo - Art 8;Beleginfo - Inhalt 8;"
+    "KOST1 - Kostenstelle;KOST2 - Kostenstelle;Kost-Menge;EU-Land u. UStID (Bestimmung);"
+    "EU-Steuersatz (Bestimmung);Abw. Versteuerungsart;Sachverhalt L+L;Funktionsergänzung L+L;"
+    "BU 49 Hauptfunktionstyp;BU 49 Hauptfunktionsnummer;BU 49 Funktionsergänzung;Zusatzinformation - Art 1;"
+    "Zusatzinformation- Inhalt 1;Zusatzinformation - Art 2;Zusatzinformation- Inhalt 2;Zusatzinformation - Art 3;"
+    "Zusatzinformation- Inhalt 3;Zusatzinformation - Art 4;Zusatzinformation- Inhalt 4;Zusatzinformation - Art 5;"
+    "Zusatzinformation- Inhalt 5;Zusatzinformation - Art 6;Zusatzinformation- Inhalt 6;Zusatzinformation - Art 7;"
+    "Zusatzinformation- Inhalt 7;Zusatzinformation - Art 8;Zusatzinformation- Inhalt 8;Zusatzinformation - Art 9;"
+    "Zusatzinformation- Inhalt 9;Zusatzinformation - Art 10;Zusatzinformation- Inhalt 10;Zusatzinformation - Art 11;"
+    "Zusatzinformation- Inhalt 11;Zusatzinformation - Art 12;Zusatzinformation- Inhalt 12;Zusatzinformation - Art 13;"
+    "Zusatzinformation- Inhalt 13;Zusatzinformation - Art 14;Zusatzinformation- Inhalt 14;Zusatzinformation - Art 15;"
+    "Zusatzinformation- Inhalt 15;Zusatzinformation - Art 16;Zusatzinformation- Inhalt 16;Zusatzinformation - Art 17;"
+    "Zusatzinformation- Inhalt 17;Zusatzinformation - Art 18;Zusatzinformation- Inhalt 18;Zusatzinformation - Art 19;"
+    "Zusatzinformation- Inhalt 19;Zusatzinformation - Art 20;Zusatzinformation- Inhalt 20;Stück;"
+    "Gewicht;Zahlweise;Forderungsart;Veranlagungsjahr;"
+    "Zugeordnete Fälligkeit;Skontotyp;Auftragsnummer;Buchungstyp;"
+    "USt-Schlüssel (Anzahlungen);EU-Land (Anzahlungen);Sachverhalt L+L (Anzahlungen);EU-Steuersatz (Anzahlungen);"
+    "Erlöskonto (Anzahlungen);Herkunft-Kz;Buchungs GUID;KOST-Datum;"
+    "SEPA-Mandatsreferenz;Skontosperre;Gesellschaftername;Beteiligtennummer;"
+    "Identifikationsnummer;Zeichnernummer;Postensperre bis;Bezeichnung SoBil-Sachverhalt;"
+    "Kennzeichen SoBil-Buchung;Festschreibung;Leistungsdatum;Datum Zuord. Steuerperiode;"
+    "Fälligkeit;Generalumkehr (GU);Steuersatz;Land;"
+    "Abrechnungsreferenz;BVV-Position;EU-Land u. UStID (Ursprung);EU-Steuersatz (Ursprung);"
+    "Abw. Skontokonto"
+    );
+}
+
+// Columns of the 700 booking batch written in quotes (also when empty), numbered from 1.
+bool quotiert700(int spalte)
+{
+    static const std::array<bool, 126> q = [] {
+        std::array<bool, 126> a{};
+        for (const auto& [von, bis] : {std::pair{2, 3}, {6, 6}, {9, 9}, {11, 12}, {14, 14}, {16, 16}, {20, 38},
+                                       {40, 40}, {42, 42}, {48, 87}, {91, 91}, {95, 96}, {98, 98}, {102, 103},
+                                       {105, 105}, {107, 107}, {109, 110}, {112, 112}, {118, 118}, {120, 121},
+                                       {123, 123}})
+            for (int i = von; i <= bis; ++i)
+                a[i] = true;
+        return a;
+    }();
+    return q[spalte];
+}
+
+// A booking line of the 700 batch. Kurs stays empty: the amount is in euro, and DATEV takes a
+// rate only together with the foreign amount and its currency. The order data go into
+// Zusatzinformation with their Art named, as DATEV wants Art and Inhalt as a pair.
+QString buchungszeile700(const ExtfWerte& w)
+{
+    using ExtfFormat::quotiertGekuerzt;
+    const ExtfGrenzen& g = ExtfRegeln::grenzen(ExtfVersion::V700);
+    std::array<QString, 126> f;
+    for (int i = 1; i <= 125; ++i)
+        if (quotiert700(i))
+            f[i] = QStringLiteral("\"\"");
+    f[1] = ZahlZuText(2, w.umsatz);
+    f[2] = w.haben ? QStringLiteral("\"H\"") : QStringLiteral("\"S\"");
+    f[3] = QStringLiteral("\"EUR\"");
+    f[7] = QString::number(w.konto);
+    f[8] = QString::number(w.gegenkonto);
+    f[10] = ddmm(w.belegdatum);
+    f[11] = quotiertGekuerzt(w.belegfeld1, g.belegfeld1);
+    f[12] = quotiertGekuerzt(w.belegfeld2, g.belegfeld2);
+    f[14] = quotiertGekuerzt(w.buchungstext, g.buchungstext);
+    f[37] = quotiertGekuerzt(w.kost1, g.kost);
+    f[38] = quotiertGekuerzt(w.kost2, g.kost);
+    f[40] = quotiertGekuerzt(w.egid, g.ustId);
+    if (!w.shopId.isEmpty()) {
+        f[48] = QStringLiteral("\"ShopID\"");
+        f[49] = quotiertGekuerzt(w.shopId, g.zusatzInhalt);
+    }
+    if (!w.auftragsnummer.isEmpty()) {
+        f[50] = QStringLiteral("\"Auftragsnummer\"");
+        f[51] = quotiertGekuerzt(w.auftragsnummer, g.zusatzInhalt);
+    }
+    f[114] = QStringLiteral("1");
+    QString z;
+    z.reserve(600 + w.buchungstext.size());
+    for (int i = 1; i <= 125; ++i) {
+        if (i > 1)
+            z += QLatin1Char(';');
+        z += f[i];
+    }
+    return z;
 }
 
 }  // namespace
@@ -169,21 +311,84 @@ namespace ExtfFormat {
 
 QString kopfzeileBuchungsstapel(const ExtfKopf& k)
 {
+    const bool v700 = k.version == ExtfVersion::V700;
+    const QString zeitraum = k.von.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(';')
+                             + k.bis.toString(QStringLiteral("yyyyMMdd"));
+    if (v700)
+        return kopfAnfang(k, QLatin1StringView("21"), QLatin1StringView("Buchungsstapel"), QLatin1StringView("13"))
+               + zeitraum
+               + QStringLiteral(";\"Qem-DateV Schnittstelle\";\"\";1;0;1;\"EUR\";;\"\";;;\"\";;;\"\";\"\"");
     return kopfAnfang(k, QLatin1StringView("21"), QLatin1StringView("Buchungsstapel"), QLatin1StringView("7"))
-           + k.von.toString(QStringLiteral("yyyyMMdd")) + QLatin1Char(';')
-           + k.bis.toString(QStringLiteral("yyyyMMdd"))
-           + QStringLiteral(";\"Qem-DateV Schnittstelle\";\"\";\"1\";\"\";1;\"EUR\";;;;;;;;;");
+           + zeitraum + QStringLiteral(";\"Qem-DateV Schnittstelle\";\"\";\"1\";\"\";1;\"EUR\";;;;;;;;;");
 }
 
 QString kopfzeileKontenbeschriftungen(const ExtfKopf& k)
 {
+    if (k.version == ExtfVersion::V700)
+        return kopfAnfang(k, QLatin1StringView("20"), QLatin1StringView("Kontenbeschriftungen"),
+                          QLatin1StringView("2"))
+               + stammdatenKopfEnde();
     return kopfAnfang(k, QLatin1StringView("20"), QLatin1StringView("Kontenbeschriftungen"),
                       QLatin1StringView("2"))
            + QStringLiteral(";;\"\";\"\";;\"\";;;;;;;;;;;");
 }
 
-QString spaltenBuchungsstapel()
+QString kopfzeileDebitorenKreditoren(const ExtfKopf& kopf)
 {
+    ExtfKopf k = kopf;
+    k.version = ExtfVersion::V700;
+    return kopfAnfang(k, QLatin1StringView("16"), QLatin1StringView("Debitoren/Kreditoren"), QLatin1StringView("5"))
+           + stammdatenKopfEnde();
+}
+
+QDate wirtschaftsjahrBeginn(const ExtfKopf& k)
+{
+    return QDate(k.von.year(), std::clamp(k.startMonat, 1, 12), 1);
+}
+
+QString unquotiert(const QString& text)
+{
+    QString out = feldText(text);
+    out.replace(QLatin1Char(';'), QLatin1Char(' '));
+    out.replace(QLatin1Char('"'), QLatin1Char(' '));
+    return out;
+}
+
+QString feldText(const QString& text)
+{
+    const QChar* d = text.constData();
+    qsizetype i = 0;
+    while (i < text.size() && sauber(d[i].unicode()))
+        ++i;
+    if (i == text.size())
+        return text;
+    QString out = text.left(i);
+    out.reserve(text.size());
+    for (; i < text.size(); ++i) {
+        const QChar c = d[i];
+        if (sauber(c.unicode())) {
+            out += c;
+        } else if (c.isSurrogate()) {
+            // A character outside the basic plane (two code units) has no place in 1252.
+            if (c.isHighSurrogate() && i + 1 < text.size() && d[i + 1].isLowSurrogate())
+                ++i;
+            out += QLatin1Char('?');
+        } else {
+            ersetzen(out, c);
+        }
+    }
+    return out;
+}
+
+int buchungsFelder(ExtfVersion version)
+{
+    return version == ExtfVersion::V700 ? 125 : kBuchungsFelder;
+}
+
+QString spaltenBuchungsstapel(ExtfVersion version)
+{
+    if (version == ExtfVersion::V700)
+        return spalten700();
     return QStringLiteral(
     "Umsatz (ohne Soll/Haben-Kz);Soll/Haben-Kennzeichen;WKZ Umsatz;Kurs;"
     "Basis-Umsatz;WKZ Basis-Umsatz;Konto;Gegenkonto (ohne BU-Schlüssel);"
@@ -222,75 +427,109 @@ QString spaltenKonten()
     return QStringLiteral("Konto;Kontobeschriftung;SprachId");
 }
 
-QString buchungszeile(const ExtfBuchung& b, const ExtfAuftrag* auftrag, double faktor,
-                      const ExtfVorgaben& vorgaben)
+ExtfWerte werte(const ExtfBuchung& b, const ExtfAuftrag* auftrag, const ExtfVorgaben& vorgaben)
 {
+    ExtfWerte w;
+    const bool tausch = b.soll < 1;
+    w.belegdatum = b.datum;
+    w.umsatz = Runden(2, std::fabs(b.brutto));
+    w.haben = tausch || !(b.brutto > 0);
+    w.konto = tausch ? b.haben : b.soll;
+    w.gegenkonto = tausch ? b.soll : b.haben;
+    w.kontoRoh = tausch ? b.habenRoh : b.sollRoh;
+    w.gegenkontoRoh = tausch ? b.sollRoh : b.habenRoh;
+    w.belegfeld1 = belegnummer(b.buchungsnummer);
+    w.belegfeld2 = belegnummer(belegfeld2(b, auftrag));
+    w.buchungstext = feldText(b.buchungstext);
+    w.kost1 = feldText(kostenstelle(b.kostenstelle1, vorgaben.kostenstelle1));
+    w.kost2 = feldText(kostenstelle(b.kostenstelle2, vorgaben.kostenstelle2));
+    if (auftrag) {
+        // A VAT id is written without blanks ("DE 123 456 789" is the id DE123456789).
+        if (auftrag->steuer == 3)
+            w.egid = feldText(auftrag->egid).remove(QLatin1Char(' '));
+        w.shopId = feldText(auftrag->shopId);
+        w.auftragsnummer = feldText(auftrag->auftragsnummer);
+    }
+    return w;
+}
+
+QString buchungszeile(const ExtfBuchung& b, const ExtfAuftrag* auftrag, double faktor,
+                      const ExtfVorgaben& vorgaben, ExtfVersion version)
+{
+    return buchungszeile(werte(b, auftrag, vorgaben), faktor, version);
+}
+
+bool ausgelassen(const ExtfWerte& w, ExtfVersion version)
+{
+    return w.umsatz == 0 && !ExtfRegeln::grenzen(version).nullUmsatz;
+}
+
+QString buchungszeile(const ExtfWerte& w, double faktor, ExtfVersion version)
+{
+    if (version == ExtfVersion::V700)
+        return buchungszeile700(w);
+    const ExtfGrenzen& g = ExtfRegeln::grenzen(version);
     // The fixed runs of fields between the booking's values, each starting with the separator
     // after the value before it (built once; a million lines pass here).
     static const QString nachKennzeichen = QStringLiteral(";\"EUR\";");      // 3, separator of 4
     static const QString vorKonto = QStringLiteral(";;\"\";");                 // 5, 6, separator of 7
     static const QString vorDatum = QStringLiteral(";\"\";");                  // 9, separator of 10
     static const QString vorText = QStringLiteral("\";;");                     // end of 12, 13
-    static const QString vorKost = [] {                                       // 15 to 36, opens 37
+    static const QString vorKost = [] {                                       // 15 to 36
         Zeile z(128);
         z.leer().leerText().leer(3).leerText(17);
         Q_ASSERT(z.felder() == 22);
-        return QLatin1Char(';') + z.ergebnis() + QStringLiteral(";\"");
+        return QLatin1Char(';') + z.ergebnis() + QLatin1Char(';');
     }();
-    static const QString vorEgid = QStringLiteral("\";;\"");                  // end of 38, 39, opens 40
-    static const QString vorShop = QStringLiteral("\";;\"\";;;;;;\"\";\""); // 41 to 48, opens 49
-    static const QString vorNummer = QStringLiteral("\";\"\";\"");             // 50, opens 51
+    static const QString vorShop = QStringLiteral(";;\"\";;;;;;\"\";");      // 41 to 48
+    static const QString vorNummer = QStringLiteral(";\"\";");                // 50
     static const QString kennS = QStringLiteral(";\"S\"");
     static const QString kennH = QStringLiteral(";\"H\"");
     static const QString kursEins = ZahlZuText(4, 1.0);
 
-    const bool tausch = b.soll < 1;
     QString z;
-    z.reserve(400 + b.buchungstext.size());
-    z += ZahlZuText(2, Runden(2, std::fabs(b.brutto)));
-    z += (tausch || !(b.brutto > 0)) ? kennH : kennS;
+    z.reserve(400 + w.buchungstext.size());
+    z += ZahlZuText(2, w.umsatz);
+    z += w.haben ? kennH : kennS;
     z += nachKennzeichen;
     z += faktor == 1.0 ? kursEins : ZahlZuText(4, faktor);
     z += vorKonto;
-    z += QString::number(tausch ? b.haben : b.soll);
+    z += QString::number(w.konto);
     z += QLatin1Char(';');
-    z += QString::number(tausch ? b.soll : b.haben);
+    z += QString::number(w.gegenkonto);
     z += vorDatum;
-    z += ddmm(b.datum);
+    z += ddmm(w.belegdatum);
     z += QStringLiteral(";\"");
-    z += belegnummer(b.buchungsnummer);
+    z += QStringView(w.belegfeld1).left(g.belegfeld1);
     z += QStringLiteral("\";\"");
-    z += belegnummer(belegfeld2(b, auftrag));
+    z += QStringView(w.belegfeld2).left(g.belegfeld2);
     z += vorText;
-    z += quotiertGekuerzt(b.buchungstext, 60);
+    z += quotiertGekuerzt(w.buchungstext, g.buchungstext);
     z += vorKost;
-    z += kostenstelle(b.kostenstelle1, vorgaben.kostenstelle1);
-    z += QStringLiteral("\";\"");
-    z += kostenstelle(b.kostenstelle2, vorgaben.kostenstelle2);
-    z += vorEgid;
-    if (auftrag && auftrag->steuer == 3)
-        z += auftrag->egid;
+    z += quotiertGekuerzt(w.kost1, g.kost);
+    z += QLatin1Char(';');
+    z += quotiertGekuerzt(w.kost2, g.kost);
+    z += QStringLiteral(";;");
+    z += quotiertGekuerzt(w.egid, g.ustId);
     z += vorShop;
-    if (auftrag)
-        z += auftrag->shopId;
+    z += quotiertGekuerzt(w.shopId, g.zusatzInhalt);
     z += vorNummer;
-    if (auftrag)
-        z += auftrag->auftragsnummer;
-    z += QLatin1Char('"');
+    z += quotiertGekuerzt(w.auftragsnummer, g.zusatzInhalt);
     z += festesEnde();
     return z;
 }
 
-QString kontozeile(qint64 konto, const QString& beschriftung)
+QString kontozeile(qint64 konto, const QString& beschriftung, ExtfVersion version)
 {
-    return QString::number(konto).right(8) + QLatin1Char(';') + quotiertGekuerzt(beschriftung, 40)
-           + QLatin1StringView(";\"de-DE\"");
+    const QString nummer = version == ExtfVersion::V700 ? QString::number(konto) : QString::number(konto).right(8);
+    return nummer + QLatin1Char(';') + quotiertGekuerzt(beschriftung, 40) + QLatin1StringView(";\"de-DE\"");
 }
 
-QString quotiertGekuerzt(const QString& text, int n)
+QString quotiertGekuerzt(const QString& roh, int n)
 {
     // One pass: quotes doubled while the text is cut at n characters; a doubled quote that
     // would no longer fit whole is left out, so the field's quoting stays balanced.
+    const QString text = feldText(roh);
     QString out;
     out.reserve(std::min<qsizetype>(2 * text.size(), n) + 2);
     out += QLatin1Char('"');

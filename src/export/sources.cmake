@@ -5,6 +5,10 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/ansitextwriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfformat.h
   ${CMAKE_CURRENT_LIST_DIR}/extfformat.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/extfregeln.h
+  ${CMAKE_CURRENT_LIST_DIR}/extfregeln.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/extfdebkred.h
+  ${CMAKE_CURRENT_LIST_DIR}/extfdebkred.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exportoptionen.h
   ${CMAKE_CURRENT_LIST_DIR}/exportoptionen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/statuszeilen.h

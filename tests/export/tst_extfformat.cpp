@@ -80,6 +80,10 @@ private slots:
     void missingOrderLeavesNoCurrentRow();
     void textCut_data();
     void textCut();
+    void fieldText_data();
+    void fieldText();
+    void structureKeptByEveryField_data();
+    void structureKeptByEveryField();
     void accountLine();
     void labelTemplate_data();
     void labelTemplate();
@@ -331,6 +335,84 @@ void TstExtfFormat::textCut()
     const QString got = ExtfFormat::quotiertGekuerzt(text, n);
     QCOMPARE(got, expected);
     QVERIFY(extfreader::balanced(got));
+}
+
+void TstExtfFormat::fieldText_data()
+{
+    QTest::addColumn<QString>("text");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("plain") << "Miete März €" << "Miete März €";
+    QTest::newRow("line-breaks-tab") << "Zeile 1\r\nZeile\t2" << "Zeile 1  Zeile 2";
+    QTest::newRow("c1-control-0x81") << QString(QChar(0x81)) + "x" << " x";
+    QTest::newRow("delete") << QString(QChar(0x7F)) << " ";
+    QTest::newRow("line-separator") << QString(QChar(0x2028)) << " ";
+    QTest::newRow("accent-outside-1252") << "Győr" << "Gyor";
+    QTest::newRow("arrow") << "A→B" << "A?B";
+    QTest::newRow("emoji-one-replacement") << QString::fromUtf8("ok \xF0\x9F\x98\x80!") << "ok ?!";
+    QTest::newRow("cjk") << "漢" << "?";
+}
+
+void TstExtfFormat::fieldText()
+{
+    QFETCH(QString, text);
+    QFETCH(QString, expected);
+    QCOMPARE(ExtfFormat::feldText(text), expected);
+}
+
+// Quotes, separators, line breaks and foreign characters in every field that carries journal,
+// order or address data: each line keeps its number of fields and its quoting, in 510 and 700.
+void TstExtfFormat::structureKeptByEveryField_data()
+{
+    QTest::addColumn<int>("version");
+    QTest::newRow("510") << 510;
+    QTest::newRow("700") << 700;
+}
+
+void TstExtfFormat::structureKeptByEveryField()
+{
+    QFETCH(int, version);
+    const ExtfVersion v = static_cast<ExtfVersion>(version);
+    const QString boese = QStringLiteral("a\"b;c\r\nd\te") + QChar(0x81) + QStringLiteral("→");
+    ExtfBuchung b = buchung(10001, 8400, 10, 5);
+    b.buchungstext = boese;
+    b.kostenstelle1 = QStringLiteral("K\"1");
+    b.kostenstelle2 = QStringLiteral("K;2");
+    ExtfAuftrag a = auftrag(5, 1);
+    a.steuer = 3;
+    a.egid = QStringLiteral("AT\"U1");
+    a.shopId = boese;
+    a.auftragsnummer = boese;
+    ExtfAuftragsStand stand;
+    stand.weiter(b, {{5, a}});
+    const QString line = ExtfFormat::buchungszeile(b, stand.aktuell(), stand.faktor(), {}, v);
+    QVERIFY(!line.contains(QLatin1Char('\r')) && !line.contains(QLatin1Char('\n')));
+    const QStringList f = extfreader::fields(line);
+    QCOMPARE(f.size(), ExtfFormat::buchungsFelder(v));
+    for (const QString& raw : f)
+        QVERIFY2(extfreader::balanced(raw), qPrintable(raw));
+    const QString sauber = QStringLiteral("a\"b;c  d e ?");
+    QCOMPARE(extfreader::text(f.at(13)), sauber);
+    QCOMPARE(extfreader::text(f.at(36)), QStringLiteral("K\"1"));
+    QCOMPARE(extfreader::text(f.at(37)), QStringLiteral("K;2"));
+    QCOMPARE(extfreader::text(f.at(39)), QStringLiteral("AT\"U1"));
+    QCOMPARE(extfreader::text(f.at(48)), sauber);
+    QCOMPARE(extfreader::text(f.at(50)), sauber);
+    // Every character can be written in code page 1252 without a stand-in of the writer.
+    for (const QChar c : line)
+        QVERIFY(c.unicode() >= 0x20 && !(c.unicode() >= 0x7F && c.unicode() < 0xA0));
+
+    // Header fields typed by the user keep the header at 31 fields as well.
+    ExtfKopf k = kopf();
+    k.version = v;
+    k.benutzer = QStringLiteral("ich;\"du\"");
+    k.beraterNr = QStringLiteral("12;3");
+    for (const QString& h : {ExtfFormat::kopfzeileBuchungsstapel(k), ExtfFormat::kopfzeileKontenbeschriftungen(k),
+                             ExtfFormat::kopfzeileDebitorenKreditoren(k)}) {
+        const QStringList hf = extfreader::fields(h);
+        QCOMPARE(hf.size(), 31);
+        for (const QString& raw : hf)
+            QVERIFY2(extfreader::balanced(raw), qPrintable(raw));
+    }
 }
 
 void TstExtfFormat::accountLine()
