@@ -2,6 +2,8 @@
 target_sources(fibu_store PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/einstellungen.h
   ${CMAKE_CURRENT_LIST_DIR}/einstellungen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/failpoint.h
+  ${CMAKE_CURRENT_LIST_DIR}/failpoint.cpp
   ${CMAKE_CURRENT_LIST_DIR}/hilfsfunktionen.h
   ${CMAKE_CURRENT_LIST_DIR}/inidatei.h
   ${CMAKE_CURRENT_LIST_DIR}/inidatei.cpp
