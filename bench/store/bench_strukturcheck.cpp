@@ -54,9 +54,11 @@ bool vorlageErweitern(const testsupport::TempProgramDir& dir)
     QByteArray text = ddl.readAll();
     ddl.close();
     text.replace("  ValutaDatum DATE\n", "  ValutaDatum DATE,\n  Notiz VARCHAR(40)\n");
+    // One version above the shipped one.
     QFile version(dir.filePath(QStringLiteral("DateVdb/version.xxl")));
+    const QByteArray naechste = "SHOP_DBV=" + QByteArray::number(StrukturCheck::VersionLesen(version.fileName()) + 1) + "\r\n";
     return ddl.open(QIODevice::WriteOnly | QIODevice::Truncate) && ddl.write(text) == text.size()
-           && version.open(QIODevice::WriteOnly | QIODevice::Truncate) && version.write("SHOP_DBV=2\r\n") > 0;
+           && version.open(QIODevice::WriteOnly | QIODevice::Truncate) && version.write(naechste) > 0;
 }
 
 // Prints the time of each step of the check to standard error.

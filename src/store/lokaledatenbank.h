@@ -1,6 +1,6 @@
 #pragma once
-// The local database "DateV": the journal Buchungen, the VAT account table MWSTEIN and the
-// account translation KoTrans, as SQLite tables in one file DateVDaten/DateV.sqlite.
+// The local database "DateV": the journal Buchungen, the VAT account table MWSTEIN, the
+// account translation KoTrans and the pending write-backs Rueckschreibung, as SQLite tables in one file DateVDaten/DateV.sqlite.
 //
 // Open it after the structure check: LokaleDatenbankOeffnen(); then use the Qt connection
 // named "DateV" (LokaleDatenbank()) with plain SQL: "SELECT * FROM Buchungen WHERE ...".
@@ -21,10 +21,17 @@ inline const QString DateVDateiname = QStringLiteral("DateV.sqlite");
 inline const QString TabelleBuchungen = QStringLiteral("Buchungen");
 inline const QString TabelleMwStEin = QStringLiteral("MWSTEIN");
 inline const QString TabelleKoTrans = QStringLiteral("KoTrans");
+// Write-backs to the merchandise database still pending (fibuimport::RueckschreibProtokoll).
+inline const QString TabelleRueckschreibung = QStringLiteral("Rueckschreibung");
+
+// The journal mode the local database keeps between runs (the rollback journal); an import
+// switches to write-ahead logging for its length (fibuimport::JournalSchreibmodus).
+inline const QString RuhenderJournalModus = QStringLiteral("delete");
 
 // The database file of a data directory (default: einstellungen().DatenPfad).
 QString LokaleDatenbankDatei(const QString& datenPfad = QString());
-// Opens (or re-opens) the connection "DateV"; false with the driver's text in *fehler.
+// Opens (or re-opens) the connection "DateV"; false with the driver's text in *fehler. A database
+// left in write-ahead mode by an interrupted import goes back to RuhenderJournalModus.
 bool LokaleDatenbankOeffnen(QString* fehler = nullptr);
 void LokaleDatenbankSchliessen();
 // The connection "DateV" (not opened by this call).

@@ -117,14 +117,23 @@ class TstStrukturCheck : public QObject {
         d.exec(QStringLiteral("DELETE FROM Buchungen WHERE BuchNr IN (3, 4, 7, 9, 10)"));
     }
 
+    // The shipped version.xxl, and one of the next version.
+    static QByteArray geliefert() { return lesen(testsupport::sourceDir() + QStringLiteral("/resources/DateVdb/version.xxl")); }
+    static QByteArray naechste()
+    {
+        const double v = StrukturCheck::VersionLesen(testsupport::sourceDir() + QStringLiteral("/resources/DateVdb/version.xxl"));
+        return "SHOP_DBV=" + QByteArray::number(v + 1) + "\r\n";
+    }
+
+    // The journal template changed; version: the templates' version afterwards (default: the next).
     void vorlageAendern(const testsupport::TempProgramDir& dir, const QString& alt, const QString& neu,
-                        const QByteArray& version = "SHOP_DBV=2\r\n")
+                        QByteArray version = {})
     {
         const QString pfad = dir.filePath(QStringLiteral("DateVdb/Buchungen.sql"));
         QString ddl = QString::fromUtf8(lesen(pfad));
         QVERIFY(ddl.contains(alt));
         schreiben(pfad, ddl.replace(alt, neu).toUtf8());
-        schreiben(dir.filePath(QStringLiteral("DateVdb/version.xxl")), version);
+        schreiben(dir.filePath(QStringLiteral("DateVdb/version.xxl")), version.isEmpty() ? naechste() : version);
     }
 
 private slots:
@@ -142,7 +151,7 @@ private slots:
         Db d(datenbank(dir));
         QCOMPARE(d.wert(QStringLiteral("SELECT group_concat(name, ',') FROM (SELECT name FROM sqlite_master"
                                        " WHERE type='table' AND name NOT LIKE 'sqlite%' ORDER BY name)")).toString(),
-                 QStringLiteral("Buchungen,KoTrans,MWSTEIN"));
+                 QStringLiteral("Buchungen,KoTrans,MWSTEIN,Rueckschreibung"));
         QCOMPARE(d.wert(QStringLiteral("SELECT COUNT(*) FROM MWSTEIN")).toInt(), 8);
         QCOMPARE(d.wert(QStringLiteral("SELECT MWSTKONTOV FROM mwstein WHERE MWSTSATZ=1")).toInt(), 1776);
         QCOMPARE(d.wert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 0);
@@ -204,7 +213,7 @@ private slots:
         testsupport::TempProgramDir dir;
         journalMitLuecken(dir);
         vorlageAendern(dir, QStringLiteral("  ValutaDatum DATE\n"), QStringLiteral("  ValutaDatum DATE,\n  Notiz TEXT\n"),
-                       "SHOP_DBV=1\r\n");
+                       geliefert());
         RecordingFeedback fb;
         StrukturCheck check(dir.path(), &fb);
         QVERIFY(check.Check_Version());
@@ -311,7 +320,7 @@ private slots:
         QCOMPARE(d.wert(QStringLiteral("SELECT sql FROM sqlite_master WHERE name='Buchungen'")).toString(), struktur);
         QVERIFY(d.db().record(QStringLiteral("KoTrans")).contains(QStringLiteral("Gueltig")));
         QCOMPARE(d.wert(QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE name LIKE 'NEW_%'")).toInt(), 0);
-        QCOMPARE(lesen(dir.filePath(QStringLiteral("DateVDaten/version.xxl"))), QByteArray("SHOP_DBV=1\r\n"));
+        QCOMPARE(lesen(dir.filePath(QStringLiteral("DateVDaten/version.xxl"))), geliefert());
     }
 
     void unreadableTemplateAsksForReinstallation()
@@ -319,7 +328,7 @@ private slots:
         testsupport::TempProgramDir dir;
         journalMitLuecken(dir);
         schreiben(dir.filePath(QStringLiteral("DateVdb/Buchungen.sql")), "CREATE TABLE Buchungen (BuchNr INTEGER PRIMARY KEY,");
-        schreiben(dir.filePath(QStringLiteral("DateVdb/version.xxl")), "SHOP_DBV=2");
+        schreiben(dir.filePath(QStringLiteral("DateVdb/version.xxl")), naechste());
         RecordingFeedback fb;
         StrukturCheck check(dir.path(), &fb);
         QVERIFY(!check.Check_Version());

@@ -1,0 +1,384 @@
+#include "import/rueckschreibung.h"
+
+#include "dataaccess/eqemdatabaseerror.h"
+#include "import/feldwerte.h"
+#include "import/journaltransaktion.h"
+#include "import/wawileser.h"
+#include "store/failpoint.h"
+#include "store/lokaledatenbank.h"
+
+#include <QHash>
+#include <QRegularExpression>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QSqlRecord>
+
+#include <cmath>
+#include <stdexcept>
+
+namespace fibuimport {
+
+namespace {
+
+// Keys per statement: the statement carries three values per key.
+constexpr int kSchluesselJeAnweisung = 200;
+
+QString fehlerText(const std::exception& e)
+{
+    if (auto* db = dynamic_cast<const EQemDatabaseError*>(&e))
+        return db->message();
+    return QString::fromUtf8(e.what());
+}
+
+bool bezeichnerOk(const QString& name)
+{
+    static const QRegularExpression muster(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
+    return muster.match(name).hasMatch();
+}
+
+QString platzhalter(int anzahl)
+{
+    QStringList p;
+    for (int i = 0; i < anzahl; ++i)
+        p << QStringLiteral("?");
+    return p.join(QLatin1Char(','));
+}
+
+QString zeilenName(const Rueckschreibung& r)
+{
+    return r.tabelle + QLatin1Char(' ') + QString::number(r.schluessel);
+}
+
+}  // namespace
+
+Rueckschreibung Rueckschreibung::forderung(qint64 auftrag, bool gesetzt, qint64 fibuBuchung1)
+{
+    Rueckschreibung r;
+    r.art = RueckschreibArt::Beleg;
+    r.tabelle = QStringLiteral("Auftrag");
+    r.schluesselfeld = QStringLiteral("Auftrag");
+    r.schluessel = auftrag;
+    r.kennzeichenfeld = QStringLiteral("Fibu_Forderung");
+    r.kennzeichen = gesetzt;
+    r.buchungsfeld = QStringLiteral("FibuBuchung1");
+    r.buchNr = fibuBuchung1;
+    return r;
+}
+
+Rueckschreibung Rueckschreibung::verbindlichkeit(qint64 auftrag, bool gesetzt, qint64 fibuBuchung2)
+{
+    Rueckschreibung r = forderung(auftrag, gesetzt, fibuBuchung2);
+    r.kennzeichenfeld = QStringLiteral("Fibu_Verbindlichkeit");
+    r.buchungsfeld = QStringLiteral("FibuBuchung2");
+    return r;
+}
+
+Rueckschreibung Rueckschreibung::zahlung(qint64 zahlung, bool fibu)
+{
+    Rueckschreibung r;
+    r.art = RueckschreibArt::Zahlung;
+    r.tabelle = QStringLiteral("Zahlung");
+    r.schluesselfeld = QStringLiteral("Zahlung");
+    r.schluessel = zahlung;
+    r.kennzeichenfeld = QStringLiteral("Fibu");
+    r.kennzeichen = fibu;
+    return r;
+}
+
+Rueckschreibung Rueckschreibung::kassenbucheintrag(const QString& tabelle, const QString& schluesselfeld,
+                                                   qint64 eintrag, bool fibu)
+{
+    Rueckschreibung r;
+    r.art = RueckschreibArt::Kassenbucheintrag;
+    r.tabelle = tabelle;
+    r.schluesselfeld = schluesselfeld;
+    r.schluessel = eintrag;
+    r.kennzeichenfeld = QStringLiteral("Fibu");
+    r.kennzeichen = fibu;
+    return r;
+}
+
+void Rueckschreibung::mitBuchung(qint64 buchung)
+{
+    if (ersteBuchNr == 0 || buchung < ersteBuchNr)
+        ersteBuchNr = buchung;
+    letzteBuchNr = std::max(letzteBuchNr, buchung);
+}
+
+RueckschreibProtokoll::RueckschreibProtokoll(QSqlDatabase journal, WaWiLeser& wawi)
+    : journal_(std::move(journal)), wawi_(wawi), tabelle_(LokalerTabellenname(TabelleRueckschreibung, journal_))
+{
+}
+
+RueckschreibProtokoll::~RueckschreibProtokoll() = default;
+
+void RueckschreibProtokoll::vormerken(Rueckschreibung& r)
+{
+    for (const QString& name : {r.tabelle, r.schluesselfeld, r.kennzeichenfeld})
+        if (!bezeichnerOk(name))
+            throw std::runtime_error(("Rückschreibung: ungültiger Name " + name).toStdString());
+    if (!r.buchungsfeld.isEmpty() && !bezeichnerOk(r.buchungsfeld))
+        throw std::runtime_error(("Rückschreibung: ungültiger Name " + r.buchungsfeld).toStdString());
+    QSqlQuery q(journal_);
+    q.prepare(QStringLiteral("INSERT INTO %1 (Art, Tabelle, Schluesselfeld, Schluessel, Kennzeichenfeld, Kennzeichen, "
+                             "Buchungsfeld, BuchNr, ErsteBuchNr, LetzteBuchNr) VALUES (?,?,?,?,?,?,?,?,?,?)")
+                  .arg(tabelle_));
+    int i = 0;
+    q.bindValue(i++, int(r.art));
+    q.bindValue(i++, r.tabelle);
+    q.bindValue(i++, r.schluesselfeld);
+    q.bindValue(i++, r.schluessel);
+    q.bindValue(i++, r.kennzeichenfeld);
+    q.bindValue(i++, r.kennzeichen ? 1 : 0);
+    q.bindValue(i++, r.buchungsfeld);
+    q.bindValue(i++, r.buchNr);
+    q.bindValue(i++, r.ersteBuchNr);
+    q.bindValue(i++, r.letzteBuchNr);
+    if (!q.exec())
+        throw std::runtime_error(("Journal: Rückschreibung nicht vorgemerkt: " + q.lastError().text()).toStdString());
+    r.nr = q.lastInsertId().toLongLong();
+}
+
+QVector<Rueckschreibung> RueckschreibProtokoll::ausstehend()
+{
+    QSqlQuery q(journal_);
+    q.setForwardOnly(true);
+    if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY Nr").arg(tabelle_)))
+        throw std::runtime_error(("Journal: Rückschreibungen nicht lesbar: " + q.lastError().text()).toStdString());
+    QVector<Rueckschreibung> saetze;
+    while (q.next()) {
+        const QSqlRecord z = q.record();
+        Rueckschreibung r;
+        r.nr = z.value(QStringLiteral("Nr")).toLongLong();
+        r.art = RueckschreibArt(z.value(QStringLiteral("Art")).toInt());
+        r.tabelle = z.value(QStringLiteral("Tabelle")).toString();
+        r.schluesselfeld = z.value(QStringLiteral("Schluesselfeld")).toString();
+        r.schluessel = z.value(QStringLiteral("Schluessel")).toLongLong();
+        r.kennzeichenfeld = z.value(QStringLiteral("Kennzeichenfeld")).toString();
+        r.kennzeichen = z.value(QStringLiteral("Kennzeichen")).toInt() != 0;
+        r.buchungsfeld = z.value(QStringLiteral("Buchungsfeld")).toString();
+        r.buchNr = z.value(QStringLiteral("BuchNr")).toLongLong();
+        r.ersteBuchNr = z.value(QStringLiteral("ErsteBuchNr")).toLongLong();
+        r.letzteBuchNr = z.value(QStringLiteral("LetzteBuchNr")).toLongLong();
+        saetze.append(r);
+    }
+    return saetze;
+}
+
+bool RueckschreibProtokoll::abgleichen(QStringList* meldungen)
+{
+    QVector<Rueckschreibung> saetze;
+    QVector<RueckschreibErgebnis> ergebnisse;
+    try {
+        saetze = ausstehend();
+        if (saetze.isEmpty())
+            return true;
+        ergebnisse = zurueckschreiben(saetze);
+    } catch (const std::exception& e) {
+        if (meldungen)
+            *meldungen << QString::fromUtf8(e.what());
+        return false;
+    }
+    bool alleErledigt = true;
+    for (int i = 0; i < saetze.size(); ++i) {
+        const RueckschreibErgebnis& e = ergebnisse[i];
+        if (e.ausgang == RueckschreibAusgang::Erledigt)
+            continue;
+        const bool offen = e.ausgang == RueckschreibAusgang::Offen;
+        alleErledigt = alleErledigt && !offen;
+        if (meldungen)
+            *meldungen << (offen ? QStringLiteral("Kennzeichen noch nicht in die Warenwirtschaft übertragen: ")
+                                 : QStringLiteral("Kennzeichen abgelehnt, Buchungen zurückgenommen: "))
+                              + zeilenName(saetze[i]) + QStringLiteral("\r") + e.fehler;
+    }
+    return alleErledigt;
+}
+
+QVector<RueckschreibErgebnis> RueckschreibProtokoll::zurueckschreiben(const QVector<Rueckschreibung>& saetze)
+{
+    QVector<RueckschreibErgebnis> ergebnisse(saetze.size());
+    // One statement per table and field set: a block's documents, its settlements, its payments.
+    QHash<QString, QVector<int>> gruppen;
+    QStringList reihenfolge;
+    for (int i = 0; i < saetze.size(); ++i) {
+        const Rueckschreibung& r = saetze[i];
+        const QString schluessel =
+            r.tabelle + QLatin1Char('|') + r.schluesselfeld + QLatin1Char('|') + r.kennzeichenfeld + QLatin1Char('|') + r.buchungsfeld;
+        if (!gruppen.contains(schluessel))
+            reihenfolge << schluessel;
+        gruppen[schluessel].append(i);
+    }
+    for (const QString& g : std::as_const(reihenfolge)) {
+        const QVector<int>& indizes = gruppen[g];
+        for (int ab = 0; ab < indizes.size(); ab += kSchluesselJeAnweisung)
+            gruppeSchreiben(saetze, indizes.mid(ab, kSchluesselJeAnweisung), ergebnisse);
+    }
+    FAILPOINT("rueckschreibung.nach-wawi");
+    abschliessen(saetze, ergebnisse);
+    return ergebnisse;
+}
+
+// One UPDATE with CASE for the whole group. When it fails or leaves rows out, the rows are read
+// back: those holding the values are done, the others are written one by one, so that only the
+// row that refuses is left out.
+void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saetze, const QVector<int>& indizes,
+                                            QVector<RueckschreibErgebnis>& ergebnisse)
+{
+    // A later record of the same row supersedes an earlier one.
+    QHash<qint64, int> letzter;
+    QVector<int> eindeutig;
+    for (int i : indizes) {
+        if (!letzter.contains(saetze[i].schluessel))
+            eindeutig.append(i);
+        letzter[saetze[i].schluessel] = i;
+    }
+    for (int& i : eindeutig)
+        i = letzter.value(saetze[i].schluessel);
+    const auto teilen = [&](int i, const RueckschreibErgebnis& e) {
+        for (int j : indizes)
+            if (saetze[j].schluessel == saetze[i].schluessel)
+                ergebnisse[j] = e;
+    };
+
+    const Rueckschreibung& muster = saetze[eindeutig.first()];
+    const bool mitBuchung = !muster.buchungsfeld.isEmpty();
+    QString fallK;
+    QString fallB;
+    QVariantList werteK;
+    QVariantList werteB;
+    QVariantList schluessel;
+    for (int i : eindeutig) {
+        const Rueckschreibung& r = saetze[i];
+        fallK += QStringLiteral(" WHEN ? THEN ?");
+        werteK << r.schluessel << (r.kennzeichen ? 1 : 0);
+        if (mitBuchung) {
+            fallB += QStringLiteral(" WHEN ? THEN ?");
+            werteB << r.schluessel << r.buchNr;
+        }
+        schluessel << r.schluessel;
+    }
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = CASE %3").arg(muster.tabelle, muster.kennzeichenfeld, muster.schluesselfeld)
+                  + fallK + QStringLiteral(" END");
+    if (mitBuchung)
+        sql += QStringLiteral(", %1 = CASE %2").arg(muster.buchungsfeld, muster.schluesselfeld) + fallB + QStringLiteral(" END");
+    sql += QStringLiteral(" WHERE %1 IN (%2)").arg(muster.schluesselfeld, platzhalter(schluessel.size()));
+
+    int geaendert = -1;
+    QString fehler;
+    try {
+        geaendert = wawi_.ausfuehren(sql, werteK + werteB + schluessel);
+    } catch (const std::exception& e) {
+        fehler = fehlerText(e);
+    }
+    if (geaendert == eindeutig.size())
+        return;  // every row changed: all done
+
+    // MySQL counts only rows whose values changed; a repeated write-back changes none.
+    QString felder = muster.schluesselfeld + QStringLiteral(", ") + muster.kennzeichenfeld;
+    if (mitBuchung)
+        felder += QStringLiteral(", ") + muster.buchungsfeld;
+    QHash<qint64, QSqlRecord> zeilen;
+    try {
+        const QString lesen = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
+                                  .arg(felder, muster.tabelle, muster.schluesselfeld, platzhalter(schluessel.size()));
+        for (const QSqlRecord& z : wawi_.zeilen(lesen, schluessel))
+            zeilen.insert(z.value(0).toLongLong(), z);
+    } catch (const std::exception& e) {
+        for (int i : eindeutig)
+            teilen(i, {RueckschreibAusgang::Offen, fehler.isEmpty() ? fehlerText(e) : fehler});
+        return;
+    }
+    for (int i : eindeutig) {
+        const Rueckschreibung& r = saetze[i];
+        const auto z = zeilen.constFind(r.schluessel);
+        const bool stimmt = z != zeilen.constEnd() && feldSchalter(*z, r.kennzeichenfeld) == r.kennzeichen
+                            && (!mitBuchung || std::llround(feldZahl(*z, r.buchungsfeld)) == r.buchNr);
+        if (stimmt)
+            teilen(i, {});
+        else if (z == zeilen.constEnd())
+            teilen(i, {RueckschreibAusgang::Abgelehnt,
+                       QStringLiteral("Der Datensatz %1 fehlt in der Warenwirtschaft.").arg(zeilenName(r))});
+        else
+            teilen(i, einzelnSchreiben(r));
+    }
+}
+
+RueckschreibErgebnis RueckschreibProtokoll::einzelnSchreiben(const Rueckschreibung& r)
+{
+    QString sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(r.tabelle, r.kennzeichenfeld);
+    QVariantList werte{r.kennzeichen ? 1 : 0};
+    if (!r.buchungsfeld.isEmpty()) {
+        sql += QStringLiteral(", %1 = ?").arg(r.buchungsfeld);
+        werte << r.buchNr;
+    }
+    sql += QStringLiteral(" WHERE %1 = ?").arg(r.schluesselfeld);
+    werte << r.schluessel;
+    QString fehler;
+    try {
+        wawi_.ausfuehren(sql, werte);
+    } catch (const std::exception& e) {
+        fehler = fehlerText(e);
+    }
+    try {
+        bool vorhanden = false;
+        if (zeileStimmt(r, &vorhanden))
+            return {};
+        if (fehler.isEmpty())
+            fehler = vorhanden ? QStringLiteral("Der Datensatz %1 wurde nicht geändert.").arg(zeilenName(r))
+                               : QStringLiteral("Der Datensatz %1 fehlt in der Warenwirtschaft.").arg(zeilenName(r));
+        return {RueckschreibAusgang::Abgelehnt, fehler};
+    } catch (const std::exception& e) {
+        return {RueckschreibAusgang::Offen, fehler.isEmpty() ? fehlerText(e) : fehler};
+    }
+}
+
+bool RueckschreibProtokoll::zeileStimmt(const Rueckschreibung& r, bool* vorhanden)
+{
+    QString felder = r.kennzeichenfeld;
+    if (!r.buchungsfeld.isEmpty())
+        felder += QStringLiteral(", ") + r.buchungsfeld;
+    const QVector<QSqlRecord> z =
+        wawi_.zeilen(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(felder, r.tabelle, r.schluesselfeld), {r.schluessel});
+    *vorhanden = !z.isEmpty();
+    return !z.isEmpty() && feldSchalter(z.first(), r.kennzeichenfeld) == r.kennzeichen
+           && (r.buchungsfeld.isEmpty() || std::llround(feldZahl(z.first(), r.buchungsfeld)) == r.buchNr);
+}
+
+// Done records are deleted; a refused one is deleted together with the bookings it was to
+// confirm, in one journal transaction.
+void RueckschreibProtokoll::abschliessen(const QVector<Rueckschreibung>& saetze,
+                                         const QVector<RueckschreibErgebnis>& ergebnisse)
+{
+    QVariantList erledigt;
+    QVector<const Rueckschreibung*> abgelehnt;
+    for (int i = 0; i < saetze.size(); ++i) {
+        if (ergebnisse[i].ausgang == RueckschreibAusgang::Offen || saetze[i].nr == 0)
+            continue;
+        erledigt << saetze[i].nr;
+        if (ergebnisse[i].ausgang == RueckschreibAusgang::Abgelehnt)
+            abgelehnt << &saetze[i];
+    }
+    if (erledigt.isEmpty())
+        return;
+    const auto ausfuehren = [this](const QString& sql, const QVariantList& werte) {
+        QSqlQuery q(journal_);
+        q.prepare(sql);
+        for (int i = 0; i < werte.size(); ++i)
+            q.bindValue(i, werte[i]);
+        if (!q.exec())
+            throw std::runtime_error(("Journal: " + q.lastError().text()).toStdString());
+    };
+    JournalTransaktion t(journal_);
+    const QString buchungen = LokalerTabellenname(TabelleBuchungen, journal_);
+    for (const Rueckschreibung* r : std::as_const(abgelehnt))
+        if (r->ersteBuchNr > 0)
+            ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchNr BETWEEN ? AND ?").arg(buchungen),
+                       {r->ersteBuchNr, r->letzteBuchNr});
+    for (int ab = 0; ab < erledigt.size(); ab += 500) {
+        const QVariantList teil = erledigt.mid(ab, 500);
+        ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Nr IN (%2)").arg(tabelle_, platzhalter(teil.size())), teil);
+    }
+    t.commit();
+}
+
+}  // namespace fibuimport
