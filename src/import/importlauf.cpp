@@ -10,6 +10,7 @@
 #include "import/slotaufbau.h"
 #include "import/steuerregeln.h"
 #include "store/einstellungen.h"
+#include "store/failpoint.h"
 #include "store/feedback.h"
 #include "store/lokaledatenbank.h"
 #include "store/sicherungspunkt.h"
@@ -19,11 +20,11 @@
 #include <QFileInfo>
 #include <QSet>
 
-#include <optional>
 #include <QSqlError>
 #include <QSqlQuery>
 
 #include <stdexcept>
+#include <utility>
 
 namespace fibuimport {
 
@@ -85,7 +86,8 @@ ImportLauf::ImportLauf(TQemConnection& wawi, QSqlDatabase journal, ImportKontext
       journal_(std::move(journal)),
       kontext_(std::move(kontext)),
       optionen_(std::move(optionen)),
-      personenkonten_(std::move(personenkonten))
+      personenkonten_(std::move(personenkonten)),
+      protokoll_(journal_, wawi_)
 {
 }
 
@@ -343,8 +345,13 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
     if (!gobdPruefen(feedback))
         return Ergebnis::KeineGoBD;
 
+    // Postings of an interrupted run first: their flags decide what is still due.
+    QStringList abgleich;
+    const bool abgeglichen = protokoll_.abgleichen(&abgleich);
     QVector<int> auftraege;
     try {
+        if (!abgeglichen)
+            throw std::runtime_error("Rückschreibung ausstehend");
         stammdatenLaden();
         leserBinden();
         auftraege = belegeAuswaehlen();
@@ -352,17 +359,23 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
         schreiber_->setPeriodenBeginn(von_);
     } catch (const std::exception&) {
         // Tables that cannot be opened end the run without a message.
-        return Ergebnis::TabellenFehler;
+        if (abgeglichen)
+            return Ergebnis::TabellenFehler;
     }
 
     feedback.addMessage(QStringLiteral("Daten-Import:"));
     feedback.addMessage(QStringLiteral("=============="));
+    for (const QString& zeile : std::as_const(abgleich))
+        feedback.addMessage(zeile);
+    error1_ = error1_ || !abgleich.isEmpty();
+    if (!abgeglichen)
+        return Ergebnis::Ausgefuehrt;
     feedback.setCaption(QStringLiteral("Datenimport Vorgänge..."));
     feedback.setProgress(0, 100);
 
     anzahl_ = auftraege.size();
     bool abgebrochen = false;
-    for (int ab = 0; ab < anzahl_ && !abgebrochen; ab += kBlockGroesse) {
+    for (int ab = 0; ab < anzahl_ && !abgebrochen && !rueckschreibungOffen_; ab += kBlockGroesse) {
         QVector<Beleg> belege;
         try {
             belege = belegeLesen(auftraege, ab, std::min(anzahl_, ab + kBlockGroesse));
@@ -375,7 +388,7 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
         abgebrochen = blockVerarbeiten(belege, 0, belege.size(), feedback);
     }
 
-    if (optionen_.bezahlungen && !abgebrochen) {
+    if (optionen_.bezahlungen && !abgebrochen && !rueckschreibungOffen_) {
         feedback.setCaption(QStringLiteral("Datenimport Zahlungen..."));
         feedback.setProgress(0, 100);
         feedback.setStatus(QString());
@@ -384,22 +397,11 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
     return abgebrochen ? Ergebnis::Abgebrochen : Ergebnis::Ausgefuehrt;
 }
 
-// The documents of a block are posted each in a savepoint of one journal transaction; their
-// transfer flags go to the server in one statement at the end of the block, and only then is the
-// journal committed. When that statement fails (a row that refuses the change), the block is
-// rolled back and posted again document by document, so that only the failing document is left
-// out and reported.
+// The documents of a block are posted each in a savepoint of one journal transaction, which
+// holds their bookings and the records of their pending write-backs; blockAbschliessen commits it
+// and then writes the flags back.
 bool ImportLauf::blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedback& feedback)
 {
-    const ImportZaehler zaehlerVorher = zaehler_;
-    const BuchungsSchreiber::Stand schreiberVorher = schreiber_->stand();
-    const bool error1Vorher = error1_;
-    QVector<BelegZeile> zeilenVorher;
-    zeilenVorher.reserve(bis - ab);
-    for (int i = ab; i < bis; ++i)
-        zeilenVorher.append(belege[i].zeile);
-
-    blockweise_ = true;
     bool abgebrochen = false;
     int ende = ab;
     while (ende < bis && !abgebrochen) {
@@ -412,90 +414,69 @@ bool ImportLauf::blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedb
                            + QString::number(anzahl) + QStringLiteral(" verarbeitet"));
         abgebrochen = feedback.cancelled();
     }
-    blockweise_ = false;
-
-    if (!blockZurueckschreiben()) {
-        const int gelesen = zaehler_.vorgaenge;
-        zaehler_ = zaehlerVorher;
-        zaehler_.vorgaenge = gelesen;
-        schreiber_->zuruecksetzen(schreiberVorher);
-        error1_ = error1Vorher;
-        fehlerZeilen_.clear();
-        meldungenAus_ = true;  // already shown in the first pass
-        for (int i = ab; i < ende; ++i) {
-            belege[i].zeile = zeilenVorher[i - ab];
-            belegVerarbeiten(belege[i], feedback);
-        }
-        meldungenAus_ = false;
-    }
-    for (const QString& zeile : std::as_const(fehlerZeilen_))
-        feedback.addMessage(zeile);
-    fehlerZeilen_.clear();
+    blockAbschliessen(feedback);
     return abgebrochen;
 }
 
-bool ImportLauf::blockZurueckschreiben()
+// Bookings first, marks second: the journal commit makes the block's bookings and its pending
+// records durable together; only then are the flags written (one statement for the block) and the
+// records cleared. A kill in between leaves records that the next run completes.
+void ImportLauf::blockAbschliessen(Feedback& feedback)
 {
-    if (offen_.isEmpty()) {
-        if (blockTransaktion_)
-            blockCommit();
-        return true;
-    }
-    QString fall1;
-    QString fall2;
-    QStringList schluessel;
-    QVariantList werte1;
-    QVariantList werte2;
-    QVariantList auftraege;
-    for (const Rueckschreibung& r : std::as_const(offen_)) {
-        fall1 += QStringLiteral(" WHEN ? THEN ?");
-        fall2 += QStringLiteral(" WHEN ? THEN ?");
-        werte1 << r.auftrag << r.fibuBuchung1;
-        werte2 << r.auftrag << (r.forderung ? 1 : 0);
-        schluessel << QStringLiteral("?");
-        auftraege << r.auftrag;
-    }
-    const QString sql = QStringLiteral("UPDATE Auftrag SET FibuBuchung1 = CASE Auftrag") + fall1
-                        + QStringLiteral(" END, Fibu_Forderung = CASE Auftrag") + fall2
-                        + QStringLiteral(" END WHERE Auftrag IN (") + schluessel.join(QLatin1Char(','))
-                        + QStringLiteral(")");
-    try {
-        wawi_.ausfuehren(sql, werte1 + werte2 + auftraege);
-    } catch (const std::exception&) {
-        blockTransaktion_.reset();
-        offen_.clear();
-        return false;
-    }
-    blockCommit();
-    return true;
-}
-
-void ImportLauf::blockCommit()
-{
+    if (!blockTransaktion_)
+        return;
+    const QVector<OffenerBeleg> belege = std::exchange(offen_, {});
+    FAILPOINT("import.vor-commit");
     try {
         QElapsedTimer uhr;
         uhr.start();
-        blockTransaktion_->commit();
+        std::exchange(blockTransaktion_, nullptr)->commit();
         transaktionsZeitNs_ += uhr.nsecsElapsed();
         ++transaktionsAnweisungen_;
     } catch (const std::exception& e) {
-        // The journal did not take the bookings: the documents must not stay marked as posted.
-        for (const Rueckschreibung& r : std::as_const(offen_)) {
-            try {
-                wawi_.ausfuehren(QStringLiteral("UPDATE Auftrag SET FibuBuchung1 = ?, Fibu_Forderung = ? WHERE Auftrag = ?"),
-                                 {r.alteBuchung, r.alteForderung ? 1 : 0, r.auftrag});
-            } catch (const std::exception&) {
-            }
-            fehlerZeilen_ << QStringLiteral("Fehler beim Importieren Auftragsnr:") + r.vorgangsnummer
-                                 + QStringLiteral("\r") + fehlerText(e);
+        // Nothing of the block reached the journal, and nothing was marked.
+        for (const OffenerBeleg& b : belege)
+            belegFehlgeschlagen(b.vorgangsnummer, b.buchungen, fehlerText(e), feedback);
+        return;
+    }
+    FAILPOINT("import.nach-commit");
+    QVector<Rueckschreibung> saetze;
+    saetze.reserve(belege.size());
+    for (const OffenerBeleg& b : belege)
+        saetze.append(b.satz);
+    QVector<RueckschreibErgebnis> ergebnisse;
+    try {
+        ergebnisse = protokoll_.zurueckschreiben(saetze);
+    } catch (const std::exception& e) {
+        // The journal failed after the flags were written: the records stay for the next run.
+        feedback.addMessage(fehlerText(e));
+        error1_ = true;
+        rueckschreibungOffen_ = true;
+        return;
+    }
+    for (int i = 0; i < belege.size(); ++i) {
+        const RueckschreibErgebnis& e = ergebnisse[i];
+        if (e.ausgang == RueckschreibAusgang::Abgelehnt) {
+            belegFehlgeschlagen(belege[i].vorgangsnummer, belege[i].buchungen, e.fehler, feedback);
+        } else if (e.ausgang == RueckschreibAusgang::Offen) {
+            // Booked, but the server no longer answers: the flags follow at the next start.
+            feedback.addMessage(QStringLiteral("Fehler beim Importieren Auftragsnr:") + belege[i].vorgangsnummer
+                                + QStringLiteral("\rKennzeichen noch nicht in die Warenwirtschaft übertragen: ") + e.fehler);
             error1_ = true;
-            ++zaehler_.fehlerhaft;
-            --zaehler_.gebucht;
-            zaehler_.buchungen -= r.buchungen;
+            rueckschreibungOffen_ = true;
         }
     }
-    blockTransaktion_.reset();
-    offen_.clear();
+}
+
+void ImportLauf::belegFehlgeschlagen(const QString& vorgangsnummer, int buchungen, const QString& text,
+                                     Feedback& feedback)
+{
+    feedback.addMessage(QStringLiteral("Fehler beim Importieren Auftragsnr:") + vorgangsnummer + QStringLiteral("\r")
+                        + text);
+    error1_ = true;
+    ++zaehler_.fehlerhaft;
+    --zaehler_.gebucht;
+    zaehler_.buchungen -= buchungen;
 }
 
 void ImportLauf::belegVerarbeiten(Beleg& beleg, Feedback& feedback)
@@ -538,11 +519,7 @@ void ImportLauf::belegVerarbeiten(Beleg& beleg, Feedback& feedback)
         const QString zeile = QStringLiteral("Fehler beim Importieren Auftragsnr:")
                               + beleg.zeile.vorgangsnummer + QStringLiteral("\r")
                               + fehlerText(e);
-        // Within a block the line waits for the block's write-back, which may post it again.
-        if (blockweise_)
-            fehlerZeilen_ << zeile;
-        else
-            feedback.addMessage(zeile);
+        feedback.addMessage(zeile);
         error1_ = true;
         ++zaehler_.fehlerhaft;
     }
@@ -550,8 +527,6 @@ void ImportLauf::belegVerarbeiten(Beleg& beleg, Feedback& feedback)
 
 void ImportLauf::meldung(const QString& text, Feedback& feedback)
 {
-    if (meldungenAus_)
-        return;
     if (kontext_.unbeaufsichtigt)
         feedback.addMessage(text);
     else
@@ -602,23 +577,18 @@ void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adres
 
     QElapsedTimer uhr;
     uhr.start();
-    std::optional<JournalTransaktion> transaktion;
-    std::optional<Sicherungspunkt> sicherung;
-    if (blockweise_) {
-        if (!blockTransaktion_) {
-            blockTransaktion_ = std::make_unique<JournalTransaktion>(journal_);
-            ++transaktionsAnweisungen_;
-        }
-        sicherung.emplace(journal_, QStringLiteral("beleg"));
-        if (!sicherung->aktiv())
-            throw std::runtime_error(("Journal: " + sicherung->fehler()).toStdString());
-    } else {
-        transaktion.emplace(journal_);
+    if (!blockTransaktion_) {
+        blockTransaktion_ = std::make_unique<JournalTransaktion>(journal_);
+        ++transaktionsAnweisungen_;
     }
+    Sicherungspunkt sicherung(journal_, QStringLiteral("beleg"));
+    if (!sicherung.aktiv())
+        throw std::runtime_error(("Journal: " + sicherung.fehler()).toStdString());
     transaktionsZeitNs_ += uhr.nsecsElapsed();
     ++transaktionsAnweisungen_;
     qint64 letzteBuchNr = 0;
     int geschrieben = 0;
+    qint64 ersteBuchNr = 0;
     for (int i = 0; i < n; ++i) {
         const BuchungsSlot& slot = slots_[i];
         if (slot.brutto == 0.0 || slot.konto == 0)
@@ -651,6 +621,8 @@ void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adres
             b.konto = slot.konto;
         }
         letzteBuchNr = schreiber_->buche(b, doc, adresse);
+        if (ersteBuchNr == 0)
+            ersteBuchNr = letzteBuchNr;
         ++geschrieben;
     }
     if (geschrieben == 0)
@@ -658,43 +630,20 @@ void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adres
 
     const bool forderung = !storniert;
     const qint64 fibuBuchung1 = (flag == 0 && storniert) ? 0 : letzteBuchNr;
-    const bool alteForderung = doc.fibuForderung;
-    const qint64 alteBuchung = doc.fibuBuchung1;
-    if (sicherung) {
-        if (!sicherung->commit())
-            throw std::runtime_error(("Journal: " + sicherung->fehler()).toStdString());
-        ++transaktionsAnweisungen_;
-        offen_.append(Rueckschreibung{auftrag, fibuBuchung1, forderung, alteBuchung, alteForderung,
-                                      doc.vorgangsnummer, geschrieben});
-        doc.fibuBuchung1 = fibuBuchung1;
-        doc.fibuForderung = forderung;
-        ++zaehler_.gebucht;
-        zaehler_.buchungen += geschrieben;
-        return;
-    }
-    const QString update = QStringLiteral("UPDATE Auftrag SET FibuBuchung1 = ?, Fibu_Forderung = ? WHERE Auftrag = ?");
-    if (wawi_.ausfuehren(update, {fibuBuchung1, forderung ? 1 : 0, auftrag}) < 1 && !belegVorhanden(auftrag))
-        throw std::runtime_error("Der Vorgang konnte nicht gespeichert werden.");
-    try {
-        uhr.restart();
-        transaktion->commit();
-        transaktionsZeitNs_ += uhr.nsecsElapsed();
-    } catch (...) {
-        // The journal did not take the bookings: the document must not stay marked as posted.
-        wawi_.ausfuehren(update, {alteBuchung, alteForderung ? 1 : 0, auftrag});
-        throw;
-    }
+    Rueckschreibung r = Rueckschreibung::forderung(auftrag, forderung, fibuBuchung1);
+    r.mitBuchung(ersteBuchNr);
+    r.mitBuchung(letzteBuchNr);
+    protokoll_.vormerken(r);
+    ++transaktionsAnweisungen_;
+    if (!sicherung.commit())
+        throw std::runtime_error(("Journal: " + sicherung.fehler()).toStdString());
+    ++transaktionsAnweisungen_;
+    offen_.append(OffenerBeleg{r, doc.vorgangsnummer, geschrieben});
+    // The next decision line of the document sees it posted.
     doc.fibuBuchung1 = fibuBuchung1;
     doc.fibuForderung = forderung;
     ++zaehler_.gebucht;
     zaehler_.buchungen += geschrieben;
-}
-
-// MySQL and MariaDB count only the rows an UPDATE changed: 0 also for a row that already held
-// the values; only a missing row is a failure.
-bool ImportLauf::belegVorhanden(int auftrag)
-{
-    return !wawi_.zeilen(QStringLiteral("SELECT Auftrag FROM Auftrag WHERE Auftrag = ?"), {auftrag}).isEmpty();
 }
 
 void ImportLauf::Auftrag_RechnungAbschliessen(int flag, Beleg& beleg)

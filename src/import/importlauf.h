@@ -9,12 +9,14 @@
 //   lauf.ausfuehren(feedback);   // progress, cancel, message lines through feedback
 //   lauf.fehler();               // Error1: at least one document failed
 // The documents are read, posted and written back in blocks: each document's bookings in a
-// savepoint of the block's local transaction, the transfer flags of the block in one statement,
-// and the journal committed only after that statement went through. When it fails, the block is
-// rolled back and posted again document by document, each in its own local transaction committed
-// after its row was written back. A document that fails leaves neither bookings nor changed
-// flags, is reported as "Fehler beim Importieren Auftragsnr:" + number + "\r" + message, and
-// the run goes on. During the run the journal is in write-ahead mode (JournalSchreibmodus).
+// savepoint of the block's one journal transaction, together with the record that its transfer
+// flags are still to be written back (RueckschreibProtokoll); the journal is committed first,
+// then the flags of the block go to the server in one statement, then the records are cleared.
+// Pending records left by a killed run are completed before anything is read. A document that
+// fails leaves neither bookings nor changed flags (a row that refuses its flags loses the
+// bookings again), is reported as "Fehler beim Importieren Auftragsnr:" + number + "\r" +
+// message, and the run goes on. During the run the journal is in write-ahead mode
+// (JournalSchreibmodus).
 // The settlement postings (payments, discounts, partial payments) have their places in the
 // decision table but book nothing yet.
 
@@ -25,6 +27,7 @@
 #include "import/importoptionen.h"
 #include "import/mwsteintabelle.h"
 #include "import/personenkontoregel.h"
+#include "import/rueckschreibung.h"
 #include "import/stammdaten.h"
 #include "import/wawileser.h"
 #include "import/wawizeilen.h"
@@ -95,18 +98,17 @@ private:
     void blockVorbereiten(const QVector<Beleg>& belege, int ab, int bis);
     void belegVerarbeiten(Beleg& beleg, Feedback& feedback);
     bool blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedback& feedback);
-    bool blockZurueckschreiben();
-    void blockCommit();
+    void blockAbschliessen(Feedback& feedback);
+    void belegFehlgeschlagen(const QString& vorgangsnummer, int buchungen, const QString& text, Feedback& feedback);
     BelegZustand zustand(const Beleg& beleg) const;
     bool brauchtPositionen(const Beleg& beleg) const;
 
     // Postings of invoices and credit notes.
     void Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedback);
     void Auftrag_Gutschrift(Beleg& beleg, Feedback& feedback) { Auftrag_RechnungBuchen(1, beleg, feedback); }
-    // The bookings of the filled slots in one journal transaction, committed after the document
-    // row was written back.
+    // The bookings of the filled slots and the record of their pending write-back, in a
+    // savepoint of the block's journal transaction.
     void slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adresse, int personenkonto, int n);
-    bool belegVorhanden(int auftrag);
     // Settlement postings: their decision lines are in place; they book nothing yet.
     void Auftrag_RechnungAbschliessen(int flag, Beleg& beleg);
     void Auftrag_RechnungTeilzahlungen(Beleg& beleg);
@@ -153,21 +155,16 @@ private:
     std::unique_ptr<BuchungsSchreiber> schreiber_;
     bool error1_ = false;
     ImportZaehler zaehler_;
-    // Write-back of the transfer flags per block (see blockVerarbeiten).
-    struct Rueckschreibung {
-        int auftrag = 0;
-        qint64 fibuBuchung1 = 0;
-        bool forderung = false;
-        qint64 alteBuchung = 0;
-        bool alteForderung = false;
+    // The block's postings whose flags wait for the journal commit (see blockAbschliessen).
+    struct OffenerBeleg {
+        Rueckschreibung satz;
         QString vorgangsnummer;
         int buchungen = 0;
     };
-    bool blockweise_ = false;
-    bool meldungenAus_ = false;
+    RueckschreibProtokoll protokoll_;
     std::unique_ptr<JournalTransaktion> blockTransaktion_;
-    QVector<Rueckschreibung> offen_;
-    QStringList fehlerZeilen_;
+    QVector<OffenerBeleg> offen_;
+    bool rueckschreibungOffen_ = false;  // the server stopped answering: the run ends
     qint64 transaktionsAnweisungen_ = 0;
     qint64 transaktionsZeitNs_ = 0;
 };
