@@ -12,6 +12,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <map>
@@ -349,6 +350,18 @@ bool StrukturCheck::tabelleKonvertieren(const QString& t)
     return ok;
 }
 
+// The database version is replaced in one step (written beside it, synced, renamed over it):
+// a kill leaves either the old version, and the next start converts again, or the new one.
+bool StrukturCheck::versionUebernehmen()
+{
+    QFile vorlage(vorlagenPfad() + Versionsdatei);
+    if (!vorlage.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray inhalt = vorlage.readAll();
+    QSaveFile ziel(datenPfad() + Versionsdatei);
+    return ziel.open(QIODevice::WriteOnly) && ziel.write(inhalt) == inhalt.size() && ziel.commit();
+}
+
 bool StrukturCheck::Konvert()
 {
     fehlerTabellen_.clear();
@@ -366,13 +379,10 @@ bool StrukturCheck::Konvert()
             ok = false;
         }
     }
-    if (ok) {
-        QFile::remove(datenPfad() + Versionsdatei);
-        if (!QFile::copy(vorlagenPfad() + Versionsdatei, datenPfad() + Versionsdatei)) {
-            feedback_.addMessage(QStringLiteral("%1 konnte nicht nach %2 kopiert werden.")
-                                     .arg(vorlagenPfad() + Versionsdatei, datenPfad()));
-            ok = false;
-        }
+    if (ok && !versionUebernehmen()) {
+        feedback_.addMessage(QStringLiteral("%1 konnte nicht nach %2 kopiert werden.")
+                                 .arg(vorlagenPfad() + Versionsdatei, datenPfad()));
+        ok = false;
     }
     d_->schliessen();
     feedback_.setCaption(QStringLiteral("bitte warten ...."));

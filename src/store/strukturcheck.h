@@ -90,6 +90,7 @@ private:
     QString datenPfad() const;
     QString startdbPfad() const;
     bool tabelleKonvertieren(const QString& tabelle);
+    bool versionUebernehmen();
     bool strukturAnlegen(const QString& vorlage, const QString& ziel, bool mitIndizes);
     static QList<QPair<QString, QString>> feldpaare(const Kopie& k);
     bool zeilenKopieren(const Kopie& k, QString* fehler);
