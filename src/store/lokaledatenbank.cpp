@@ -54,6 +54,11 @@ bool LokaleDatenbankOeffnen(QString* fehler)
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
+        && q.value(0).toString().compare(RuhenderJournalModus, Qt::CaseInsensitive) != 0) {
+        q.finish();
+        q.exec(QStringLiteral("PRAGMA journal_mode=") + RuhenderJournalModus);
+    }
     return true;
 }
 
