@@ -1,8 +1,8 @@
 #pragma once
-// All bookings of one document as one unit in the local journal: begun on construction, rolled
-// back on destruction unless commit() was called. The document posting commits only after the
-// document row was written back to the merchandise-management database, so a document that fails
-// part-way leaves no bookings behind.
+// Bookings as one unit in the local journal: begun on construction, rolled back on destruction
+// unless commit() was called. The import holds one per block of documents, each document in a
+// savepoint of it, together with the records of the write-backs still to follow
+// (RueckschreibProtokoll), so a document that fails part-way leaves no bookings behind.
 
 #include <QSqlDatabase>
 
