@@ -9,6 +9,38 @@ target_sources(fibu_grid PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/datasetmodel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/unicodeupper.h
   ${CMAKE_CURRENT_LIST_DIR}/unicodeupper.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gridcolor.h
+  ${CMAKE_CURRENT_LIST_DIR}/gridcolor.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/colourlist.h
+  ${CMAKE_CURRENT_LIST_DIR}/colourlist.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/viewfile.h
+  ${CMAKE_CURRENT_LIST_DIR}/viewfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/columnfile.h
+  ${CMAKE_CURRENT_LIST_DIR}/columnfile.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/filterrow.h
+  ${CMAKE_CURRENT_LIST_DIR}/filterrow.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/editkinds.h
+  ${CMAKE_CURRENT_LIST_DIR}/editkinds.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/grouppagemodel.h
+  ${CMAKE_CURRENT_LIST_DIR}/grouppagemodel.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gridsearch.h
+  ${CMAKE_CURRENT_LIST_DIR}/gridsearch.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tdbbgrid.h
+  ${CMAKE_CURRENT_LIST_DIR}/tdbbgrid.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tdbbgriddelegate.h
+  ${CMAKE_CURRENT_LIST_DIR}/tdbbgriddelegate.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tfm_suche.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfm_suche.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/filterheader.h
+  ${CMAKE_CURRENT_LIST_DIR}/filterheader.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gridtableview.h
+  ${CMAKE_CURRENT_LIST_DIR}/gridtableview.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/gridprint.h
+  ${CMAKE_CURRENT_LIST_DIR}/gridprint.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tdbgriddesigner.h
+  ${CMAKE_CURRENT_LIST_DIR}/tdbgriddesigner.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/tfm_tabellendesigner.h
+  ${CMAKE_CURRENT_LIST_DIR}/tfm_tabellendesigner.cpp
 )
 find_package(SQLite3 REQUIRED)
 target_link_libraries(fibu_grid PRIVATE SQLite::SQLite3)

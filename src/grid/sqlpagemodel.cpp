@@ -6,6 +6,7 @@
 #include <QColor>
 #include <QDate>
 #include <QDateTime>
+#include <QFont>
 #include <QLocale>
 #include <QRegularExpression>
 #include <QSqlError>
@@ -80,7 +81,7 @@ bool SqlPageModel::setSource(const QSqlDatabase& database, const QString& select
         fields_ = structure.record();
         QSqlQuery rows(database_);
         rows.setForwardOnly(true);
-        ok = reading_ == Reading::KeysFirst ? readKeys(rows) : countRows(rows);
+        ok = keysFirst() ? readKeys(rows) : countRows(rows);
         if (!ok)
             lastError_ = rows.lastError().text();
     } else {
@@ -110,14 +111,100 @@ bool SqlPageModel::countRows(QSqlQuery& query)
     return true;
 }
 
+bool SqlPageModel::keysFirst() const
+{
+    return reading_ == Reading::KeysFirst || !orderField_.isEmpty() || !condition_.isEmpty();
+}
+
+QString SqlPageModel::whereClause() const
+{
+    return condition_.isEmpty() ? QString() : QStringLiteral(" WHERE ") + condition_;
+}
+
+QString SqlPageModel::orderClause() const
+{
+    const QString direction = sortOrder_ == Qt::DescendingOrder ? QStringLiteral(" DESC") : QString();
+    if (orderField_.isEmpty() || orderField_.compare(keyField_, Qt::CaseInsensitive) == 0)
+        return keyField_ + direction;
+    return orderField_ + direction + QStringLiteral(", ") + keyField_ + direction;
+}
+
 bool SqlPageModel::readKeys(QSqlQuery& query)
 {
-    if (!query.exec(QStringLiteral("SELECT %2 FROM (%1) AS q ORDER BY %2").arg(statement_, keyField_)))
+    if (!query.prepare(QStringLiteral("SELECT %2 FROM (%1) AS q%3 ORDER BY %4")
+                           .arg(statement_, keyField_, whereClause(), orderClause())))
         return false;
+    for (const QVariant& v : conditionValues_)
+        query.addBindValue(v);
+    if (!query.exec())
+        return false;
+    keys_.reserve(1024);
     while (query.next())
         keys_.append(query.value(0).toLongLong());
+    keys_.squeeze();
     rowCount_ = int(keys_.size());
     return true;
+}
+
+void SqlPageModel::setOrder(const QString& fieldName, Qt::SortOrder order)
+{
+    orderField_ = fieldName;
+    sortOrder_ = order;
+}
+
+void SqlPageModel::setCondition(const QString& sql, const QVariantList& values)
+{
+    condition_ = sql;
+    conditionValues_ = values;
+}
+
+void SqlPageModel::sort(int column, Qt::SortOrder order)
+{
+    if (column < 0 || column >= columns_.count())
+        return;
+    setOrder(columns_.at(column).fieldName, order);
+    refresh();
+}
+
+int SqlPageModel::locatePrefix(const QString& fieldName, const QString& text) const
+{
+    if (statement_.isEmpty() || fields_.indexOf(fieldName) < 0)
+        return -1;
+    QSqlQuery query(database_);
+    query.setForwardOnly(true);
+    const QString match = QStringLiteral("UPPER(%1) LIKE ?").arg(fieldName);
+    const QString where = condition_.isEmpty() ? QStringLiteral(" WHERE ") + match
+                                               : whereClause() + QStringLiteral(" AND ") + match;
+    if (!query.prepare(QStringLiteral("SELECT %2 FROM (%1) AS q%3 ORDER BY %4 LIMIT 1")
+                           .arg(statement_, keyField_, where, orderClause())))
+        return -1;
+    for (const QVariant& v : conditionValues_)
+        query.addBindValue(v);
+    QString pattern = text;
+    pattern.replace(QLatin1Char('%'), QString());
+    query.addBindValue(pattern.toUpper() + QLatin1Char('%'));
+    if (!query.exec() || !query.next())
+        return -1;
+    return rowOfKey(query.value(0));
+}
+
+FieldKind SqlPageModel::fieldKind(const QString& fieldName) const
+{
+    const int index = fields_.indexOf(fieldName);
+    if (index < 0)
+        return FieldKind::Text;
+    const int id = fields_.field(index).metaType().id();
+    if (id == QMetaType::Bool || fieldName.compare(QStringLiteral("Export"), Qt::CaseInsensitive) == 0)
+        return FieldKind::Boolean;
+    if (id == QMetaType::Double)
+        return FieldKind::Number;
+    if (id == QMetaType::Int || id == QMetaType::LongLong || id == QMetaType::UInt || id == QMetaType::ULongLong)
+        return FieldKind::Integer;
+    // SQLite reports a DATE column as text; the journal's date fields carry "Datum" in their name.
+    if (id == QMetaType::QDate || id == QMetaType::QDateTime
+        || fieldName.contains(QStringLiteral("Datum"), Qt::CaseInsensitive))
+        return FieldKind::Date;
+    return FieldKind::Text;
 }
 
 void SqlPageModel::refresh()
@@ -167,15 +254,27 @@ bool SqlPageModel::readPage(int number, Page& result) const
         return false;
     const QString base = wrapped(statement_);
     const QString key = keyField_;
-    if (reading_ == Reading::KeysFirst) {
-        // The page's own keys: each row is read by its key, however far apart the hits lie.
+    if (keysFirst()) {
+        // The page's own keys: each row is read by its key, however far apart the hits lie,
+        // then put into the shown order.
         QVariantList pageKeys;
-        for (int i = first; i < first + size; ++i)
+        QHash<qint64, int> position;
+        for (int i = first; i < first + size; ++i) {
             pageKeys.append(keys_.at(i));
+            position.insert(keys_.at(i), i - first);
+        }
         QString marks = QStringLiteral("?");
         marks += QStringLiteral(",?").repeated(size - 1);
-        return runPageQuery(QStringLiteral("%1 WHERE %2 IN (%3) ORDER BY %2").arg(base, key, marks), pageKeys, false,
-                            result);
+        Page unordered;
+        if (!runPageQuery(QStringLiteral("%1 WHERE %2 IN (%3)").arg(base, key, marks), pageKeys, false, unordered))
+            return false;
+        result.rows.resize(size);
+        for (Row& row : unordered.rows) {
+            const int at = position.value(row.at(keyIndex_).toLongLong(), -1);
+            if (at >= 0)
+                result.rows[at] = std::move(row);
+        }
+        return true;
     }
     // A neighbour in the cache gives the key to continue from; no rows are skipped.
     auto before = pages_.constFind(number - 1);
@@ -262,9 +361,13 @@ int SqlPageModel::rowOfKey(const QVariant& keyValue) const
 {
     if (statement_.isEmpty() || !keyValue.isValid())
         return -1;
-    if (reading_ == Reading::KeysFirst) {
-        const auto at = std::lower_bound(keys_.cbegin(), keys_.cend(), keyValue.toLongLong());
-        return std::min(int(at - keys_.cbegin()), rowCount_ - 1);
+    if (keysFirst()) {
+        const qint64 wanted = keyValue.toLongLong();
+        if (orderField_.isEmpty() && sortOrder_ == Qt::AscendingOrder) {
+            const auto at = std::lower_bound(keys_.cbegin(), keys_.cend(), wanted);
+            return std::min(int(at - keys_.cbegin()), rowCount_ - 1);
+        }
+        return int(keys_.indexOf(wanted));
     }
     QSqlQuery query(database_);
     query.setForwardOnly(true);
@@ -338,25 +441,38 @@ QVariant SqlPageModel::data(const QModelIndex& index, int role) const
             return QVariant(Qt::AlignRight | Qt::AlignVCenter);
         return QVariant(Qt::AlignLeft | Qt::AlignVCenter);
     }
-    case Qt::ForegroundRole: {
-        if (exportIndex_ < 0)
-            return {};
-        const Row* r = rowAt(index.row());
-        if (r && r->at(exportIndex_).toBool())
-            return QBrush(QColor(0xC0, 0xC0, 0xC0));
+    case Qt::ForegroundRole:
+        if (isExported(index.row()))
+            return QBrush(exportedText());
         return {};
-    }
-    case Qt::BackgroundRole:
-        return QBrush(index.row() % 2 == 0 ? QColor(0xE9, 0xE9, 0xE9) : QColor(Qt::white));
+    case Qt::FontRole:
+        if (isExported(index.row())) {
+            QFont italic;
+            italic.setItalic(true);
+            return italic;
+        }
+        return {};
     default:
         return {};
     }
 }
 
+bool SqlPageModel::isExported(int row) const
+{
+    if (exportIndex_ < 0)
+        return false;
+    const Row* r = rowAt(row);
+    return r && r->at(exportIndex_).toBool();
+}
+
 QVariant SqlPageModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && section >= 0 && section < columns_.count())
-        return columns_.at(section).title;
+    if (orientation == Qt::Horizontal && section >= 0 && section < columns_.count()) {
+        if (role == Qt::DisplayRole)
+            return columns_.at(section).title;
+        if (role == GridColumns::FieldNameRole)
+            return columns_.at(section).fieldName;
+    }
     // The row header is the grid's indicator column: no row numbers, which a journal of a
     // million bookings would not fit.
     if (orientation == Qt::Vertical && role == Qt::DisplayRole)

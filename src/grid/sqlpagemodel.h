@@ -18,13 +18,22 @@
 // cache (after deletes or an import). With setEditTable() and setEditable(true) cells are
 // editable; setData() writes the field of that row by key with a bound UPDATE.
 //
+// Order and filter: setOrder() (also sort(), from a click on a column title) and setCondition()
+// (the filter row) are applied by the server: the rows are then read keys-first in that order,
+// with the condition in the WHERE of the key pass, so a million bookings are never sorted or
+// filtered in memory. Both take effect at the next setSource()/refresh().
+//
 // Display: fields from the second on whose type is a floating-point number are shown with
 // DisplayFormat::journalNumber(); dates as dd.MM.yyyy; rows whose field "Export" is true are
-// drawn in grey (C0C0C0); even rows (0-based) get the background E9E9E9, odd rows white.
+// drawn in dark grey italics (exportedText(): readable on both row colours, contrast above
+// 4.5:1, yet set apart from the black of the bookings not yet exported). The row colours are
+// the grid's (TDBBGrid).
 
+#include "grid/filterrow.h"
 #include "grid/gridcolumns.h"
 
 #include <QAbstractTableModel>
+#include <QColor>
 #include <QHash>
 #include <QList>
 #include <QSqlDatabase>
@@ -55,6 +64,7 @@ public:
     QSqlDatabase database() const { return database_; }
 
     void setEditTable(const QString& table) { editTable_ = table; }
+    QString editTable() const { return editTable_; }
     void setEditable(bool editable) { editable_ = editable; }
     bool isEditable() const { return editable_; }
     // Converts an edited text into the value stored in a number field; by default the German
@@ -62,6 +72,24 @@ public:
     void setNumberReader(std::function<double(const QString&)> reader) { numberReader_ = std::move(reader); }
 
     void refresh();
+
+    // Server-side order (an empty field: the key order) and condition (SQL with ? placeholders).
+    void setOrder(const QString& fieldName, Qt::SortOrder order = Qt::AscendingOrder);
+    QString orderField() const { return orderField_; }
+    Qt::SortOrder sortOrder() const { return sortOrder_; }
+    void setCondition(const QString& sql, const QVariantList& values);
+    QString condition() const { return condition_; }
+    QVariantList conditionValues() const { return conditionValues_; }
+    // The ORDER BY terms for a statement over the source (field first, then the key).
+    QString orderClause() const;
+    // sort() re-reads at once.
+    void sort(int column, Qt::SortOrder order) override;
+
+    // Row of the first row (in the shown order) whose field begins with text, ignoring case;
+    // -1 when there is none.
+    int locatePrefix(const QString& fieldName, const QString& text) const;
+    // Kind of a field for the filter row.
+    FieldKind fieldKind(const QString& fieldName) const;
 
     // Every field of the row (empty record for a row out of range).
     QSqlRecord record(int row) const;
@@ -76,6 +104,8 @@ public:
 
     static int pageSize() { return 128; }
     static int maxPages() { return 48; }
+    static QColor exportedText() { return QColor(0x5F, 0x5F, 0x5F); }
+    bool isExported(int row) const;
     // Page statements run so far (for the benchmark).
     int pageReads() const { return pageReads_; }
 
@@ -96,6 +126,8 @@ private:
     const Page* page(int number) const;
     bool readPage(int number, Page& page) const;
     bool readKeys(QSqlQuery& query);
+    bool keysFirst() const;
+    QString whereClause() const;
     bool countRows(QSqlQuery& query);
     bool runPageQuery(const QString& sql, const QVariantList& values, bool reversed,
                       Page& page) const;
@@ -108,7 +140,11 @@ private:
     QString statement_;
     QString keyField_;
     Reading reading_ = Reading::Counted;
-    QVector<qint64> keys_;  // Reading::KeysFirst: the key of every row, ascending
+    QVector<qint64> keys_;  // keys-first: the key of every row, in the shown order
+    QString orderField_;
+    Qt::SortOrder sortOrder_ = Qt::AscendingOrder;
+    QString condition_;
+    QVariantList conditionValues_;
     QString editTable_;
     QString lastError_;
     QSqlRecord fields_;

@@ -132,10 +132,23 @@ void TstSqlPageModel::coloursOfRows()
     auto colour = [&](int row, int role) {
         return model.data(model.index(row, 0), role).value<QBrush>().color();
     };
-    QCOMPARE(colour(0, Qt::ForegroundRole), QColor(0xC0, 0xC0, 0xC0));
+    // Exported bookings stand apart (grey italics) but stay readable on both row colours.
+    auto luminance = [](QColor c) {
+        auto channel = [](double v) { return v <= 0.03928 ? v / 12.92 : std::pow((v + 0.055) / 1.055, 2.4); };
+        return 0.2126 * channel(c.redF()) + 0.7152 * channel(c.greenF()) + 0.0722 * channel(c.blueF());
+    };
+    auto contrast = [&](QColor a, QColor b) {
+        const double la = luminance(a), lb = luminance(b);
+        return (std::max(la, lb) + 0.05) / (std::min(la, lb) + 0.05);
+    };
+    const QColor exported = colour(0, Qt::ForegroundRole);
+    QVERIFY(contrast(exported, QColor(Qt::white)) >= 4.5);
+    QVERIFY(contrast(exported, QColor(0xE6, 0xE6, 0xE6)) >= 4.5);
+    QVERIFY(contrast(exported, QColor(Qt::black)) > 2.0);
+    QVERIFY(model.data(model.index(0, 0), Qt::FontRole).value<QFont>().italic());
     QVERIFY(!model.data(model.index(1, 0), Qt::ForegroundRole).isValid());
-    QCOMPARE(colour(0, Qt::BackgroundRole), QColor(0xE9, 0xE9, 0xE9));
-    QCOMPARE(colour(1, Qt::BackgroundRole), QColor(Qt::white));
+    // The row colours are the grid's.
+    QVERIFY(!model.data(model.index(0, 0), Qt::BackgroundRole).isValid());
 }
 
 void TstSqlPageModel::editWritesByKey()
