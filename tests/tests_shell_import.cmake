@@ -8,3 +8,6 @@ fibu_add_test(NAME tst_tfm_stammdialoge SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_
 fibu_add_test(NAME tst_fibu_import SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_import/tst_fibu_import.cpp
   ${CMAKE_CURRENT_LIST_DIR}/import/importwelt.h LIBS fibu_import MARIADB)
 add_dependencies(tst_fibu_import fibu fibu_resources)
+fibu_add_test(NAME tst_tfm_kassenbuch_imp SOURCES ${CMAKE_CURRENT_LIST_DIR}/shell_import/tst_tfm_kassenbuch_imp.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/shell_import/importwelt.h ${CMAKE_CURRENT_LIST_DIR}/shell_import/wegklicker.h
+  LIBS fibu_shell GUI)

@@ -46,4 +46,6 @@ target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/kassenbuchregeln.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kassenbuchlauf.h
   ${CMAKE_CURRENT_LIST_DIR}/kassenbuchlauf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/kassenbucheinstellungen.h
+  ${CMAKE_CURRENT_LIST_DIR}/kassenbucheinstellungen.cpp
 )

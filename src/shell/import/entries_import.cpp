@@ -3,7 +3,10 @@
 #include "dataaccess/tqemconnection.h"
 #include "import/importlauf.h"
 #include "import/importoptionen.h"
+#include "import/kassenbucheinstellungen.h"
+#include "import/kassenbuchlauf.h"
 #include "shell/import/tfm_import.h"
+#include "shell/import/tfm_kassenbuch_imp.h"
 #include "shell/import/tfm_mwstein.h"
 #include "shell/import/tfm_tranlater.h"
 #include "store/einstellungen.h"
@@ -11,20 +14,9 @@
 #include "store/lokaledatenbank.h"
 
 #include <QDate>
-#include <QMessageBox>
 #include <QString>
 
 namespace shell {
-
-namespace {
-
-void spaeterVerfuegbar(QWidget* parent, const QString& was)
-{
-    QMessageBox::information(parent, QStringLiteral("Fibu Schnittstelle"),
-                             was + QStringLiteral(" ist in dieser Version noch nicht verfügbar."));
-}
-
-}  // namespace
 
 // Revenue import of the 30 days before today up to today with the stored options.
 bool unattendedImport(TQemConnection& connection, Feedback& feedback)
@@ -49,9 +41,36 @@ void showImportDialog(QWidget* parent, TQemConnection& connection, int faktImpor
     form.exec();
 }
 
-void showCashBookImport(QWidget* parent, TQemConnection&)
+// Cash-book import of the 30 days before today up to today from the stored table into the
+// stored cash account. Without a stored table or with cash account 0 it books nothing: the
+// entries would land on account 0.
+bool unattendedCashBookImport(TQemConnection& connection, Feedback& feedback)
 {
-    spaeterVerfuegbar(parent, QStringLiteral("Der Kassenbuch-Import"));
+    using namespace fibuimport;
+    const KassenbuchEinstellungen e = KassenbuchEinstellungen::laden();
+    if (e.tabelle.isEmpty()) {
+        feedback.message(QStringLiteral("Kassenbuch-Import: Es ist keine Kassenbuchtabelle gespeichert.\r"
+                                        "Bitte lesen Sie das Kassenbuch einmal über \"Kassenbuch einlesen\" ein."),
+                         MessageKind::Error);
+        return false;
+    }
+    if (e.kasse() == 0) {
+        feedback.message(QStringLiteral("Kassenbuch-Import: Es ist kein Kassenkonto gespeichert (Kontonr für Kasse 0).\r"
+                                        "Bitte geben Sie es einmal über \"Kassenbuch einlesen\" an."),
+                         MessageKind::Error);
+        return false;
+    }
+    KassenbuchLauf lauf(connection, LokaleDatenbank(), e.tabelle, kassenbuchKontextAusEinstellungen(e.kasse()));
+    const QDate heute = QDate::currentDate();
+    lauf.setZeitraum(heute.addDays(-30), heute);
+    const KassenbuchLauf::Ergebnis ergebnis = lauf.ausfuehren(feedback);
+    return ergebnis == KassenbuchLauf::Ergebnis::Ausgefuehrt && !lauf.fehler();
+}
+
+void showCashBookImport(QWidget* parent, TQemConnection& connection)
+{
+    TFM_Kassenbuch_Imp dialog(parent, connection, LokaleDatenbank());
+    dialog.exec();
 }
 
 void showMwStEinDialog(QWidget* parent)

@@ -2,7 +2,9 @@
 
 #include "dataaccess/filterexpression.h"
 #include "import/personenkontoregel.h"
+#include "import/kassenbucheinstellungen.h"
 #include "shell/import/fensterabwarten.h"
+#include "shell/import/importfeedback.h"
 #include "shell/main/tfehler.h"
 #include "shell/main/twarten.h"
 #include "shell/main/widgetfeedback.h"
@@ -37,9 +39,6 @@ namespace {
 
 const char* const kWert = "wert";  // the stored text of a radio button
 
-const QString kListenKopf = QStringLiteral("Daten-Import:");
-const QString kListenStrich = QStringLiteral("==============");
-
 QRadioButton* radio(const QString& text, const char* wert, QButtonGroup* gruppe)
 {
     auto* b = new QRadioButton(text);
@@ -63,21 +62,6 @@ QString gruppenWert(const QButtonGroup* gruppe, const QString& geladen)
     return b ? b->property(kWert).toString() : geladen;
 }
 
-// A date as stored in the registry: German form, or ISO.
-QDate datumAusText(const QString& text)
-{
-    const QString t = text.trimmed();
-    for (const char* format : {"dd.MM.yyyy", "d.M.yyyy", "dd.MM.yy", "yyyy-MM-dd"}) {
-        QDate d = QDate::fromString(t, QLatin1String(format));
-        if (d.isValid()) {
-            if (d.year() < 1950)
-                d = d.addYears(100);  // two-digit years are of this century
-            return d;
-        }
-    }
-    return {};
-}
-
 QDateEdit* datumsfeld()
 {
     auto* d = new QDateEdit;
@@ -86,55 +70,6 @@ QDateEdit* datumsfeld()
     d->setDate(QDate::currentDate());
     return d;
 }
-
-// The engine's report in the windowed program: its headline goes to the wait window's headline,
-// the count of documents to the window caption and the action line. The list headline is
-// written by start() when the list is cleared, so the engine's own copy is not repeated.
-// Unattended, messages become lines of the list and questions take their default answer, so
-// nothing waits for a user.
-class ImportFeedback : public Feedback {
-public:
-    ImportFeedback(QWidget* parent, bool unbeaufsichtigt) : inner_(parent), unbeaufsichtigt_(unbeaufsichtigt) {}
-
-    void start() { inner_.start(QStringLiteral("Datenimport Vorgänge..."), kListenKopf); }
-    void finish() { inner_.finish(); }
-    int zeilen() const { return inner_.zeilenSeitStart(); }
-    TFehler& fehler() const { return inner_.fehler(); }
-
-    void setCaption(const QString& text) override { inner_.warten().setUeberschrift(text); }
-    void setStatus(const QString& text) override
-    {
-        inner_.setCaption(text);
-        inner_.setStatus(text);
-    }
-    void setProgress(qint64 value, qint64 maximum) override { inner_.setProgress(value, maximum); }
-    bool cancelled() const override { return inner_.cancelled(); }
-    void addMessage(const QString& line) override
-    {
-        if (kopf_ < 2 && line == (kopf_ == 0 ? kListenKopf : kListenStrich)) {
-            ++kopf_;
-            return;
-        }
-        kopf_ = 2;
-        inner_.addMessage(line);
-    }
-    void message(const QString& text, MessageKind kind) override
-    {
-        if (unbeaufsichtigt_)
-            addMessage(text);
-        else
-            inner_.message(text, kind);
-    }
-    bool ask(const QString& question, bool defaultAnswer) override
-    {
-        return unbeaufsichtigt_ ? defaultAnswer : inner_.ask(question, defaultAnswer);
-    }
-
-private:
-    WidgetFeedback inner_;
-    bool unbeaufsichtigt_;
-    int kopf_ = 0;
-};
 
 }  // namespace
 
@@ -398,7 +333,7 @@ QDate TFM_Import::gespeichertesBisDatum() const
 {
     const QDate heute = QDate::currentDate();
     const QString name = modus_ == ImportModus::Erloese ? QStringLiteral("Verkauf_bis") : QStringLiteral("Einkauf_bis");
-    const QDate d = datumAusText(
+    const QDate d = datumAusEinstellung(
         EinstellungLesenVorgabe(QStringLiteral("Verzeichnis"), name, heute.toString(QStringLiteral("dd.MM.yyyy"))));
     return d.isValid() ? d : heute;
 }
@@ -488,7 +423,7 @@ std::optional<ImportLauf::Ergebnis> TFM_Import::BitBtn1Click()
             ImportLauf lauf(connection_, journal_, kontext, o, o.personenkontoOptionen(laenge));
             lauf.setZeitraum(von, bis);
             lauf.setVorFilter(vorFilter_);
-            feedback.start();
+            feedback.start(QStringLiteral("Datenimport Vorgänge..."));
             ergebnis = lauf.ausfuehren(feedback);
             error1_ = error1_ || lauf.fehler();
             zaehler_ = lauf.zaehler();
