@@ -10,6 +10,7 @@
 #include "demodata/wawischema.h"
 #include "store/einstellungen.h"
 #include "store/registry.h"
+#include "import/kassenbucheinstellungen.h"
 #include "testsupport.h"
 
 #include <QProcess>
@@ -124,6 +125,8 @@ private slots:
     void booksAsTheEngineBooks();
     void failedImportEndsNonZero_data();
     void failedImportEndsNonZero();
+    void cashBook_data();
+    void cashBook();
 };
 
 void TstFibuImport::importsTheLastThirtyDays()
@@ -261,6 +264,49 @@ void TstFibuImport::failedImportEndsNonZero()
     QVERIFY2(e.ausgabe.contains(meldung), qPrintable(e.ausgabe));
     const QString journal = programm.filePath(QStringLiteral("DateVDaten/DateV.sqlite"));
     QCOMPARE(anzahl(journal, QStringLiteral("SELECT COUNT(*) FROM Buchungen")), 0);
+}
+
+void TstFibuImport::cashBook_data()
+{
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<QString>("konto");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("stored table and account") << "Kassenbuch" << "1000" << 0 << QString();
+    QTest::newRow("no table stored") << "" << "1000" << 1 << "keine Kassenbuchtabelle";
+    QTest::newRow("cash account 0") << "Kassenbuch" << "0" << 1 << "kein Kassenkonto";
+}
+
+// fibu -KASSE books the stored cash-book table of the last 30 days into the stored cash account;
+// without a table or with cash account 0 it books nothing and ends non-zero.
+void TstFibuImport::cashBook()
+{
+    QFETCH(QString, tabelle);
+    QFETCH(QString, konto);
+    QFETCH(int, status);
+    QFETCH(QString, meldung);
+    testsupport::TempProgramDir programm;
+    const QString wawi = programm.filePath(QStringLiteral("wawi.sqlite"));
+    einrichten(programm, wawi, true);
+    fibuimport::KassenbuchEinstellungen kasse;
+    kasse.tabelle = tabelle;
+    kasse.konto = konto;
+    kasse.speichern();
+    if (QTest::currentTestFailed())
+        return;
+    const QString belegeSql = QStringLiteral("SELECT COUNT(*) FROM Auftrag WHERE Fibu_Forderung = 1");
+    const int belege = anzahl(wawi, belegeSql);
+
+    const Ergebnis e = starten(programm, {QStringLiteral("-KASSE")});
+    QVERIFY2(e.beendet, "the unattended cash-book import did not end by itself");
+    QVERIFY2(e.status == status, qPrintable(QStringLiteral("status %1\n").arg(e.status) + e.ausgabe));
+    QVERIFY2(e.ausgabe.contains(meldung), qPrintable(e.ausgabe));
+    const QString journal = programm.filePath(QStringLiteral("DateVDaten/DateV.sqlite"));
+    QCOMPARE(anzahl(journal, QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag < 0 AND Soll <> 1000 AND Haben <> 1000")), 0);
+    QCOMPARE(anzahl(journal, QStringLiteral("SELECT COUNT(*) FROM Buchungen")), status == 0 ? 8 : 0);
+    QCOMPARE(anzahl(wawi, QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")), status == 0 ? 9 : 1);
+    // Only the cash book: no document was touched.
+    QCOMPARE(anzahl(wawi, belegeSql), belege);
 }
 
 QTEST_GUILESS_MAIN(TstFibuImport)

@@ -22,6 +22,8 @@ private slots:
         QTest::newRow("Filiale2 -AUS") << QStringList{"Filiale2", "-AUS"} << "Filiale2" << Lauf::Export;
         QTest::newRow("Filiale2 -inaus") << QStringList{"Filiale2", "-inaus"} << "Filiale2"
                                          << Lauf::ImportExport;
+        QTest::newRow("-kasse") << QStringList{"-kasse"} << QString() << Lauf::Kassenbuch;
+        QTest::newRow("Filiale2 -KASSE") << QStringList{"Filiale2", "-KASSE"} << "Filiale2" << Lauf::Kassenbuch;
         QTest::newRow("Filiale2 alone") << QStringList{"Filiale2"} << "Filiale2" << Lauf::Keiner;
         // The configuration name is kept untrimmed; only the test for "-" trims.
         QTest::newRow("configuration with blank") << QStringList{"Filiale 2 "} << "Filiale 2 "
@@ -47,6 +49,7 @@ private slots:
         QCOMPARE(zeile.unbeaufsichtigt(), lauf != Lauf::Keiner);
         QCOMPARE(zeile.mitImport(), lauf == Lauf::Import || lauf == Lauf::ImportExport);
         QCOMPARE(zeile.mitExport(), lauf == Lauf::Export || lauf == Lauf::ImportExport);
+        QCOMPARE(zeile.mitKassenbuch(), lauf == Lauf::Kassenbuch);
     }
 };
 

@@ -16,6 +16,7 @@ struct Aufrufe {
     int warenwirtschaft = 0;
     int import = 0;
     int ausgabe = 0;
+    int kassenbuch = 0;
     QString konfiguration;
 };
 
@@ -31,6 +32,8 @@ Programmstart::Schritte schritte(Aufrufe& aufrufe, bool wawi, bool import, bool 
         },
         [&aufrufe, import](TQemConnection&, Feedback&) { ++aufrufe.import; return import; },
         [&aufrufe, ausgabe](TQemConnection&, Feedback&) { ++aufrufe.ausgabe; return ausgabe; },
+        // The cash-book import succeeds or fails as the document import of the row.
+        [&aufrufe, import](TQemConnection&, Feedback&) { ++aufrufe.kassenbuch; return import; },
     };
 }
 
@@ -58,6 +61,8 @@ private slots:
                                                    << 1 << 1 << 1;
         QTest::newRow("no merchandise database") << QStringList{"Filiale2", "-AUS"} << false << true
                                                  << true << 1 << 0 << 0;
+        QTest::newRow("-kasse succeeds") << QStringList{"-kasse"} << true << true << true << 0 << 0 << 0;
+        QTest::newRow("-KASSE fails") << QStringList{"Filiale2", "-KASSE"} << true << false << true << 1 << 0 << 0;
         QTest::newRow("unknown option") << QStringList{"-EXPORT"} << true << true << true << 1 << 0 << 0;
     }
 
@@ -82,6 +87,7 @@ private slots:
         QCOMPARE(aufrufe.warenwirtschaft, 1);
         QCOMPARE(aufrufe.import, importe);
         QCOMPARE(aufrufe.ausgabe, ausgaben);
+        QCOMPARE(aufrufe.kassenbuch, zeile.mitKassenbuch() ? 1 : 0);
         QCOMPARE(aufrufe.konfiguration, zeile.konfiguration());
         // Settings are written at the end also after a failure.
         QVERIFY(QFile::exists(programm.filePath(QStringLiteral("QemDatev.ini"))));

@@ -20,6 +20,9 @@ void showWaWiDialog(QWidget* parent, TQemConnection& connection);
 // --- import (entries_import.cpp) ---
 // Unattended import of the last 30 days; true when every step succeeded.
 bool unattendedImport(TQemConnection& connection, Feedback& feedback);
+// Unattended cash-book import of the last 30 days (stored table and cash account); true when
+// every step succeeded.
+bool unattendedCashBookImport(TQemConnection& connection, Feedback& feedback);
 // faktImport: 0 revenue ("Erlöse einlesen"), 2 incoming invoices ("Eingangsrechnungen einlesen").
 void showImportDialog(QWidget* parent, TQemConnection& connection, int faktImport);
 void showCashBookImport(QWidget* parent, TQemConnection& connection);

@@ -31,6 +31,8 @@ Kommandozeile Kommandozeile::auswerten(const QStringList& parameter)
         ergebnis.lauf_ = Lauf::Export;
     else if (option == QLatin1String("-INAUS"))
         ergebnis.lauf_ = Lauf::ImportExport;
+    else if (option == QLatin1String("-KASSE"))
+        ergebnis.lauf_ = Lauf::Kassenbuch;
     else
         ergebnis.lauf_ = Lauf::Unbekannt;
     return ergebnis;

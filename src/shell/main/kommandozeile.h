@@ -1,6 +1,7 @@
 #pragma once
 // The program's command line: an optional first parameter naming a registry configuration below
-// the product key (for example "Filiale2"), and the options "-IN", "-AUS", "-INAUS" in any case.
+// the product key (for example "Filiale2"), and the options "-IN", "-AUS", "-INAUS" and "-KASSE"
+// (the cash-book import) in any case.
 //
 // Kommandozeile::auswerten(parameters without the program name) once at start; the result is
 // read by the start-up (which run to do unattended) and by the product selection (konfiguration).
@@ -10,7 +11,7 @@
 
 class Kommandozeile {
 public:
-    enum class Lauf { Keiner, Import, Export, ImportExport, Unbekannt };
+    enum class Lauf { Keiner, Import, Export, ImportExport, Kassenbuch, Unbekannt };
 
     static Kommandozeile auswerten(const QStringList& parameter);
 
@@ -23,6 +24,7 @@ public:
     bool unbeaufsichtigt() const { return lauf_ != Lauf::Keiner; }
     bool mitImport() const { return lauf_ == Lauf::Import || lauf_ == Lauf::ImportExport; }
     bool mitExport() const { return lauf_ == Lauf::Export || lauf_ == Lauf::ImportExport; }
+    bool mitKassenbuch() const { return lauf_ == Lauf::Kassenbuch; }
 
 private:
     QString konfiguration_;

@@ -8,7 +8,7 @@
 
 Programmstart::Schritte Programmstart::Schritte::standard()
 {
-    return {&shell::startWaWi, &shell::unattendedImport, &shell::unattendedExport};
+    return {&shell::startWaWi, &shell::unattendedImport, &shell::unattendedExport, &shell::unattendedCashBookImport};
 }
 
 Programmstart::Programmstart(const Kommandozeile& kommandozeile, Feedback& feedback,
@@ -64,12 +64,14 @@ bool Programmstart::unbeaufsichtigtAusfuehren(TQemConnection& verbindung)
     bool erfolg = true;
     if (kommandozeile_.lauf() == Kommandozeile::Lauf::Unbekannt) {
         return fehlschlag(QStringLiteral("Unbekannte Option: ") + kommandozeile_.option()
-                          + QStringLiteral("\rMöglich sind -IN, -AUS und -INAUS."));
+                          + QStringLiteral("\rMöglich sind -IN, -AUS, -INAUS und -KASSE."));
     }
     // The export runs also after a failed import: it writes what the journal already holds.
     if (kommandozeile_.mitImport() && !schritte_.import(verbindung, feedback_))
         erfolg = fehlschlag({});
     if (kommandozeile_.mitExport() && !schritte_.ausgabe(verbindung, feedback_))
+        erfolg = fehlschlag({});
+    if (kommandozeile_.mitKassenbuch() && !schritte_.kassenbuch(verbindung, feedback_))
         erfolg = fehlschlag({});
     return erfolg;
 }

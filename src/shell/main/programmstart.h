@@ -6,7 +6,7 @@
 //   start.lokalStarten();          // structure check, EinstellungenLaden, local database DateV
 //   start.warenwirtschaftStarten(connection);        // product, client and connection
 //   ... the journal view opens (windowed program only) ...
-//   start.unbeaufsichtigtAusfuehren(connection);     // -IN / -AUS / -INAUS
+//   start.unbeaufsichtigtAusfuehren(connection);     // -IN / -AUS / -INAUS / -KASSE
 //   start.beenden();               // EinstellungenSpeichern, local database closed
 //
 // Each step returns false when it failed; the reason went to the feedback. fehlerfrei() is
@@ -28,6 +28,7 @@ public:
         std::function<bool(TQemConnection&, Feedback&)> warenwirtschaft;
         std::function<bool(TQemConnection&, Feedback&)> import;
         std::function<bool(TQemConnection&, Feedback&)> ausgabe;
+        std::function<bool(TQemConnection&, Feedback&)> kassenbuch;
         // The areas' own entry points.
         static Schritte standard();
     };
@@ -43,8 +44,9 @@ public:
     bool lokalStarten();
     // False when the merchandise-management database cannot be reached (window tag -99).
     bool warenwirtschaftStarten(TQemConnection& verbindung);
-    // The import of the last 30 days and/or the DATEV export the command line asks for; true
-    // when every step succeeded (also when the command line asks for none).
+    // The import of the last 30 days and/or the DATEV export, or the cash-book import of the
+    // last 30 days, as the command line asks; true when every step succeeded (also when the
+    // command line asks for none).
     bool unbeaufsichtigtAusfuehren(TQemConnection& verbindung);
     // Writes the settings (when they were read) and closes the local database; false when the
     // settings could not be written. Runs once; later calls do nothing.
