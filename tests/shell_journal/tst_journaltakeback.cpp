@@ -7,6 +7,9 @@
 #include "demodata/wawischema.h"
 #include "shell/journal/tfm_buchunglogic.h"
 #include "shell/journal/tfm_buchungwawi.h"
+#include "import/kassenbucheinstellungen.h"
+#include "import/kassenbuchlauf.h"
+#include "store/einstellungen.h"
 #include "store/registry.h"
 
 #include <QtTest>
@@ -19,6 +22,8 @@ class TstJournalTakeBack : public QObject {
 private slots:
     void takeBack_data();
     void takeBack();
+    void cashBookImportTakenBack_data();
+    void cashBookImportTakenBack();
 };
 
 namespace {
@@ -137,6 +142,67 @@ void TstJournalTakeBack::takeBack()
         QCOMPARE(wawi.value(QStringLiteral("SELECT Fibu_Verbindlichkeit FROM Auftrag WHERE Auftrag=%1").arg(source)).toInt(), 0);
         QCOMPARE(wawi.value(QStringLiteral("SELECT COUNT(*) FROM Zahlung WHERE Auftrag=%1 AND Fibu<>0").arg(source)).toInt(), 0);
     }
+}
+
+void TstJournalTakeBack::cashBookImportTakenBack_data()
+{
+    QTest::addColumn<bool>("mariaDb");
+    QTest::newRow("sqlite") << false;
+    QTest::newRow("mariadb") << true;
+}
+
+// The cash-book import books the demo cash book; deleting one of its bookings with take-back
+// clears the entry's mark, and the next import books that entry (and only it) again.
+void TstJournalTakeBack::cashBookImportTakenBack()
+{
+    QFETCH(bool, mariaDb);
+    if (mariaDb && !testsupport::TestMariaDb::available())
+        QSKIP("no test MariaDB server (run under CTest)");
+    testsupport::TempProgramDir program;
+    DemoWaWi wawi(mariaDb);
+    QVERIFY2(wawi.ready, qPrintable(wawi.error));
+    JournalFixture journal;
+    QSqlQuery q(journal.db());
+    QVERIFY(q.exec(QStringLiteral("CREATE TABLE MWSTEIN (MWSTSATZ INTEGER PRIMARY KEY, MWST DOUBLE, "
+                                  "MWSTKONTOV INTEGER, MWSTKONTOE INTEGER)")));
+    QVERIFY(q.exec(QStringLiteral("INSERT INTO MWSTEIN VALUES (2, 7, 1771, 1571)")));
+
+    fibuimport::KassenbuchEinstellungen settings;
+    settings.tabelle = QStringLiteral("Kassenbuch");
+    settings.konto = QStringLiteral("1000");
+    settings.speichern();
+    const auto import = [&] {
+        fibuimport::KassenbuchLauf run(wawi.connection, journal.db(), settings.tabelle,
+                                       fibuimport::KassenbuchKontext{1, 3, 1000});
+        run.setZeitraum(QDate::currentDate().addDays(-30), QDate::currentDate());
+        ScriptedFeedback silent;
+        return run.ausfuehren(silent) == fibuimport::KassenbuchLauf::Ergebnis::Ausgefuehrt && !run.fehler();
+    };
+    QVERIFY(import());
+    const QList<qint64> booked = journal.keys();
+    QCOMPARE(booked.size(), 8);
+
+    const int entry = wawi.value(QStringLiteral("SELECT Eintrag FROM Kassenbuch WHERE Belegnummer='0815'")).toInt();
+    QVERIFY(q.exec(QStringLiteral("SELECT BuchNr FROM Buchungen WHERE Auftrag=%1").arg(-entry)) && q.next());
+    const qint64 booking = q.value(0).toLongLong();
+    q.finish();
+
+    ScriptedFeedback feedback({true, true});
+    TFM_BuchungWaWi side(wawi.connection);
+    TFM_BuchungLogic logic(journal.db(), feedback);
+    logic.setWaWi(&side);
+    logic.setProgrammArt(3);
+    QVERIFY(logic.Loeschen(booking));
+    QCOMPARE(feedback.messages, QStringList{});
+    QCOMPARE(wawi.value(QStringLiteral("SELECT Fibu FROM Kassenbuch WHERE Eintrag=%1").arg(entry)).toInt(), 0);
+    QCOMPARE(journal.keys().size(), 7);
+
+    QVERIFY(import());
+    QCOMPARE(journal.keys().size(), 8);
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), MIN(Buchungsnummer) FROM Buchungen WHERE Auftrag=%1").arg(-entry)) && q.next());
+    QCOMPARE(q.value(0).toInt(), 1);
+    QCOMPARE(q.value(1).toInt(), 815);
+    QCOMPARE(wawi.value(QStringLiteral("SELECT Fibu FROM Kassenbuch WHERE Eintrag=%1").arg(entry)).toInt(), 1);
 }
 
 QTEST_GUILESS_MAIN(TstJournalTakeBack)

@@ -2,7 +2,8 @@
 
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemtable.h"
-#include "store/registry.h"
+#include "import/kassenbucheinstellungen.h"
+#include "import/kassenbuchregeln.h"
 
 namespace {
 
@@ -32,13 +33,6 @@ private:
 
 }  // namespace
 
-QString TFM_BuchungWaWi::KassenbuchTabelle(const QString& kassenbuchImp)
-{
-    QString path = kassenbuchImp.trimmed();
-    path.replace(QLatin1Char('\\'), QLatin1Char('/'));
-    return path.mid(path.lastIndexOf(QLatin1Char('/')) + 1);
-}
-
 bool TFM_BuchungWaWi::BelegZuruecknehmen(int auftrag)
 {
     {
@@ -63,7 +57,8 @@ bool TFM_BuchungWaWi::BelegZuruecknehmen(int auftrag)
 
 bool TFM_BuchungWaWi::KassenbuchZuruecknehmen(int eintrag)
 {
-    const QString name = KassenbuchTabelle(EinstellungLesen(QStringLiteral("Verzeichnis"), QStringLiteral("Kassenbuch_Imp")));
+    // The table the cash-book import wrote the entry's mark into, in the section it used.
+    const QString name = fibuimport::kassenbuchTabellenname(fibuimport::KassenbuchEinstellungen::laden().tabelle);
     if (name.isEmpty())
         return false;
     TvkTabelle kassenbuch(connection_, name);

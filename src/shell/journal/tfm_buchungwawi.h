@@ -6,7 +6,8 @@
 // Document: Auftrag.DB by its key; FibuBuchung1 empty, Fibu_Verbindlichkeit and
 // Fibu_Forderung false, post; then Zahlung.DB over index Vorgang in the range of the document,
 // Fibu false on every payment. Cash book: the table named by the registry value Kassenbuch_Imp
-// (section Verzeichnis) that the last cash-book import used, row by its key, Fibu false.
+// that the last cash-book import used (its settings section, import/kassenbucheinstellungen.h),
+// row by its key, Fibu false.
 // Errors of the tables (EQemDatabaseError) reach the caller.
 
 #include "shell/journal/tfm_buchunglogic.h"
@@ -19,9 +20,6 @@ public:
 
     bool BelegZuruecknehmen(int auftrag) override;
     bool KassenbuchZuruecknehmen(int eintrag) override;
-
-    // The table name of the registry value Kassenbuch_Imp ("<dir>\<file>"): its file part.
-    static QString KassenbuchTabelle(const QString& kassenbuchImp);
 
 private:
     TQemConnection& connection_;
