@@ -44,6 +44,8 @@ ExportEinstellungen ExportEinstellungen::laden(const QDate& heute)
     w.eigeneBeschriftung = lesen("KONTEN_BESCH", QStringLiteral("0")) != QLatin1String("0");
     w.vorlage = lesen("KONTEN_TEXT", QString());
     w.obe = lesen("DATEV_OBE", QStringLiteral("0")) != QLatin1String("0");
+    // Anything but 700 is the classic layout.
+    w.extfVersion = lesen("EXTF_VERSION", QStringLiteral("510")) == QLatin1String("700") ? 700 : 510;
     if (e.Adresskontn != 5) {
         w.obe = false;
         w.obeMoeglich = false;
@@ -64,6 +66,7 @@ void ExportEinstellungen::speichern() const
     EinstellungSchreiben(kSektionExport, QStringLiteral("KONTEN_BESCH"), schalter(eigeneBeschriftung));
     EinstellungSchreiben(kSektionExport, QStringLiteral("DATEV_OBE"), schalter(obe));
     EinstellungSchreiben(kSektionExport, QStringLiteral("KONTEN_TEXT"), vorlage);
+    EinstellungSchreiben(kSektionExport, QStringLiteral("EXTF_VERSION"), QString::number(extfVersion));
 }
 
 void ExportEinstellungen::texteUebernehmen() const
@@ -93,6 +96,7 @@ ExportOptionen ExportEinstellungen::inOptionen() const
     o.vorlage = vorlage;
     o.verzeichnis = verzeichnis;
     o.obe = obe;
+    o.extfVersion = extfVersion == 700 ? ExtfVersion::V700 : ExtfVersion::V510;
     o.abrechNr = abrechNr;
     o.dfv = dfv;
     o.datenNr = datenNr;

@@ -26,6 +26,7 @@ struct ExportEinstellungen {
     QString vorlage;
     bool obe = false;
     bool obeMoeglich = true;  // CB_OBE enabled: only with personal accounts of 5 digits
+    int extfVersion = 510;    // "DATEV-Format" 510 or 700 (registry EXTF_VERSION)
 
     static ExportEinstellungen laden(const QDate& heute = QDate::currentDate());
     void speichern() const;

@@ -15,6 +15,7 @@ ExportLauf::ExportLauf(TQemConnection& wawi, const QSqlDatabase& journal, Feedba
 bool ExportLauf::datev(const ExportEinstellungen& werte, const ExportOptionen& optionen)
 {
     werte.texteUebernehmen();
+    verstossBuchNrn_.clear();
     bool ok = false;
     try {
         if (optionen.obe) {
@@ -25,6 +26,7 @@ bool ExportLauf::datev(const ExportEinstellungen& werte, const ExportOptionen& o
             WaWiNachschlag nachschlag(wawi_);
             ExtfExport run(journal_, nachschlag, optionen, feedback_);
             ok = run.DateV_EXTF_Export();
+            verstossBuchNrn_ = run.verstossBuchNrn();
         }
     } catch (const std::exception& e) {
         feedback_.message(exportErrorText(e), MessageKind::Error);

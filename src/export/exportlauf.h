@@ -13,6 +13,7 @@
 #include "export/exporteinstellungen.h"
 #include "export/exportoptionen.h"
 
+#include <QList>
 #include <QSqlDatabase>
 #include <QString>
 
@@ -32,6 +33,10 @@ public:
     bool datev(const ExportEinstellungen& werte, const ExportOptionen& optionen);
     bool ascii(const ExportOptionen& optionen, const QString& pfad, const QString& trennzeichen);
 
+    // The bookings that broke a field rule of the EXTF format in the last datev() run: the
+    // export stopped before writing; the journal view can show them.
+    const QList<qint64>& verstossBuchNrn() const { return verstossBuchNrn_; }
+
     // Writers of the older fixed-record formats (OBE DV01/DE001, KNE EV01/ED00001).
     bool DateV_Export(const ExportOptionen& optionen);
     bool DateV_KNE_Export(const ExportOptionen& optionen);
@@ -40,4 +45,5 @@ private:
     TQemConnection& wawi_;
     QSqlDatabase journal_;
     Feedback& feedback_;
+    QList<qint64> verstossBuchNrn_;
 };

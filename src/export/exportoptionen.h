@@ -6,6 +6,7 @@
 #include <QDateTime>
 #include <QString>
 
+#include "export/extfformat.h"
 #include "store/feedback.h"
 
 struct ExportOptionen {
@@ -23,6 +24,7 @@ struct ExportOptionen {
     QString verzeichnis;          // caption of Verz
     bool obe = false;             // CB_OBE
     bool kne = false;             // CB_KNE
+    ExtfVersion extfVersion = ExtfVersion::V510;  // CB_DatevFormat
     QString abrechNr;             // AbrechNr as typed
     QString dfv;                  // DFV_Kenn
     QString datenNr;              // DatenNr

@@ -1,6 +1,8 @@
 #include "export/extfexport.h"
 
 #include "export/ansitextwriter.h"
+#include "export/extfdebkred.h"
+#include "export/extfregeln.h"
 #include "export/buchungsauswahl.h"
 #include "export/exporterror.h"
 #include "export/exportmarkierung.h"
@@ -17,31 +19,14 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <vector>
 
 namespace {
 
-constexpr int kBlock = 8000;          // bookings per order lookup
 constexpr int kMarkenJeCommit = 10000;  // bookings per flush and mark commit
-constexpr int kAuftragsCache = 200000;  // orders kept before the cache starts over
 
 const QString kPunkte = QStringLiteral("...");
-
-// Adds the time since the last call to one of the phase counters.
-class Stoppuhr {
-public:
-    Stoppuhr() { t_.start(); }
-    void an(qint64& phase)
-    {
-        const qint64 jetzt = t_.nsecsElapsed();
-        phase += jetzt - stand_;
-        stand_ = jetzt;
-    }
-
-private:
-    QElapsedTimer t_;
-    qint64 stand_ = 0;
-};
 
 // Opens a file for the run: overwritten, written without Qt's buffer so every write reaches
 // the file system at once (the marks follow what the file really holds).
@@ -87,7 +72,13 @@ ExtfKopf ExtfExport::kopf() const
     k.bis = opt_.bis;
     k.startMonat = opt_.startMonat;
     k.adresskontn = opt_.adresskontn;
+    k.version = opt_.extfVersion;
     return k;
+}
+
+ExtfDurchlauf ExtfExport::durchlauf()
+{
+    return ExtfDurchlauf(journal_, wawi_, opt_, feedback_, phasen_);
 }
 
 bool ExtfExport::DateV_EXTF_Export()
@@ -96,13 +87,55 @@ bool ExtfExport::DateV_EXTF_Export()
         return false;
     const QString dir = exportVerzeichnisMitTrenner(opt_.verzeichnis);
     status_->fortschritt(0);
+    if (!feldregelnPruefen())
+        return false;
     bool ok = true;
-    if (opt_.mitKonten)
+    if (opt_.mitKonten) {
         ok = kontenDatei(dir + kDateiKonten);
+        if (opt_.extfVersion == ExtfVersion::V700)
+            ok = debKredDatei(dir + kDateiDebKred) && ok;
+    }
     status_->fortschritt(30);
     ok = buchungsDatei(dir + kDateiBuchungen) && ok;
     status_->fortschritt(100);
     return ok;
+}
+
+bool ExtfExport::feldregelnPruefen()
+{
+    status_->setzen(QStringLiteral("Feldregeln prüfen ..."), kPunkte, kPunkte);
+    ExtfPruefung pruefung(kopf());
+    pruefung.kopfPruefen();
+    const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
+    const int personenStellen = opt_.adresskontn;
+    try {
+        durchlauf().durchlaufen([&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
+            const ExtfWerte w = ExtfFormat::werte(b, stand.aktuell(), vorgaben);
+            pruefung.pruefen(w, b.buchNr, b.buchungsnummer);
+            for (const qint64 konto : {w.konto, w.gegenkonto})
+                if (konto > 0 && QString::number(konto).size() == personenStellen)
+                    personenkonten_.insert(konto);
+        }, true);
+    } catch (const std::exception& e) {
+        exportMelden(opt_, feedback_, kExportFehler + QStringLiteral("(Buchungen)\r") + exportErrorText(e),
+                     MessageKind::Error);
+        return false;
+    }
+    geprueft_ = true;
+    if (pruefung.inOrdnung())
+        return true;
+    verstossBuchNrn_ = pruefung.buchNrn();
+    const QStringList meldungen = pruefung.meldungen();
+    for (const QString& zeile : meldungen)
+        feedback_.addMessage(zeile);
+    if (!opt_.unbeaufsichtigt) {
+        // The box shows the beginning of the list; the journal then shows the bookings.
+        QStringList kurz = meldungen.mid(0, 16);
+        if (meldungen.size() > 16)
+            kurz << QStringLiteral("... (%1 Zeilen in der Meldungsliste)").arg(meldungen.size());
+        feedback_.message(kurz.join(QLatin1Char('\r')), MessageKind::Error);
+    }
+    return false;
 }
 
 bool ExtfExport::kontenDatei(const QString& pfad)
@@ -147,72 +180,103 @@ bool ExtfExport::buchungsDatei(const QString& pfad)
 void ExtfExport::DateV_EXTF_Konten(AnsiTextWriter& out)
 {
     PersonenKonten konten(journal_, wawi_, opt_, feedback_, *status_);
-    konten.durchlaufen([&](qint64 konto, const QString& text) { out.writeLine(ExtfFormat::kontozeile(konto, text)); },
+    konten.durchlaufen([&](qint64 konto, const QString& text) {
+        out.writeLine(ExtfFormat::kontozeile(konto, text, opt_.extfVersion));
+    },
                        [&] { out.writeLine(ExtfFormat::spaltenKonten()); });
+}
+
+// ---- debtors and creditors (700) ----
+
+bool ExtfExport::debKredDatei(const QString& pfad)
+{
+    status_->setzen(QStringLiteral("Kopfsatz schreiben ..."), kPunkte, kPunkte);
+    QFile file(pfad);
+    fileName_ = pfad;
+    anlegen(file);
+    AnsiTextWriter out(file);
+    try {
+        out.writeLine(ExtfFormat::kopfzeileDebitorenKreditoren(kopf()));
+        status_->setzen(QStringLiteral("Debitoren / Kreditoren ..."), kPunkte, kPunkte);
+        DateV_EXTF_DebKred(out);
+        out.flush();
+        return true;
+    } catch (const std::exception& e) {
+        flushWennMoeglich(out);
+        exportImmerMelden(feedback_, kExportFehler + QStringLiteral("(Konten)\r") + exportErrorText(e));
+        return false;
+    }
+}
+
+void ExtfExport::DateV_EXTF_DebKred(AnsiTextWriter& out)
+{
+    out.writeLine(ExtfDebKred::spalten());
+    QList<qint64> konten(personenkonten_.cbegin(), personenkonten_.cend());
+    std::sort(konten.begin(), konten.end());
+    if (konten.isEmpty())
+        return;
+    const QHash<qint64, QSqlRecord> adressen = wawi_.adressen(opt_.aktivMandant, konten);
+    const QHash<QString, QString> laender = wawi_.laenderKuerzel();
+    const auto feld = [](const QSqlRecord& r, const char* name) {
+        const int i = r.indexOf(QLatin1String(name));
+        return i < 0 || r.isNull(i) ? QString() : r.value(i).toString();
+    };
+    for (const qint64 konto : konten) {
+        ExtfPersonenkonto p;
+        p.konto = konto;
+        const auto it = adressen.constFind(konto);
+        if (it != adressen.constEnd()) {
+            p.firma = feld(*it, "Firma");
+            p.name = feld(*it, "Name");
+            p.suchbegriff = feld(*it, "SUCHBEGRIFF");
+            p.strasse = feld(*it, "Strasse");
+            p.plz = feld(*it, "PLZ");
+            p.ort = feld(*it, "Ort");
+            p.land = laender.value(feld(*it, "Land").trimmed().toLower());
+            p.ustId = feld(*it, "EGID");
+            p.nummer = feld(*it, "Nummer");
+        } else {
+            status_->laufend(QString::number(konto) + QStringLiteral(" wurde nicht gefunden"));
+        }
+        out.writeLine(ExtfDebKred::zeile(p));
+    }
 }
 
 // ---- booking file ----
 
 bool ExtfExport::DateV_EXTF_Buchungen(QIODevice& datei, AnsiTextWriter& out)
 {
-    Buchungsauswahl auswahl(journal_);
     ExportMarkierung marken(journal_);
     qint64 kopfEnde = 0;
     bool ok = false;
     try {
         status_->setzen(2, QStringLiteral("Buchungsliste verarbeiten"));
         status_->setzen(3, kPunkte);
-        auswahl.oeffnen(Buchungsauswahl::statement(opt_.nurNeue, opt_.von, opt_.bis));
-        if (!opt_.filter.trimmed().isEmpty() && !auswahl.spalten().isEmpty() && !auswahl.filterSetzen(opt_.filter))
-            exportMelden(opt_, feedback_, kFilterNichtAnwendbar, MessageKind::Warning);
-        out.writeLine(ExtfFormat::spaltenBuchungsstapel());
+        out.writeLine(ExtfFormat::spaltenBuchungsstapel(opt_.extfVersion));
         kopfEnde = out.bytesQueued();
-
-        QHash<int, ExtfAuftrag> auftraege;
-        QSet<int> gesucht;
-        ExtfAuftragsStand stand;
         const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
-        std::vector<ExtfBuchung> block;
-        block.reserve(kBlock);
         qint64 seitCommit = 0;
-        bool ende = false;
-        Stoppuhr uhr;
-        while (!ende) {
-            block.clear();
-            while (block.size() < static_cast<size_t>(kBlock) && !(ende = !auswahl.weiter()))
-                block.push_back(auswahl.buchung());
-            uhr.an(phasen_.lesen);
-            if (gesucht.size() > kAuftragsCache) {
-                auftraege.clear();
-                gesucht.clear();
+        // The check ran over the same rows and gave the filter's warning already.
+        durchlauf().durchlaufen([&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
+            status_->laufend(b.buchungstext);
+            const ExtfWerte w = ExtfFormat::werte(b, stand.aktuell(), vorgaben);
+            if (!ExtfFormat::ausgelassen(w, opt_.extfVersion))
+                out.writeLine(ExtfFormat::buchungszeile(w, stand.faktor(), opt_.extfVersion));
+            marken.vormerken(b.buchNr, out.bytesQueued());
+            buchungen_ << b.buchNr;
+            if (!ExtfFormat::ausgelassen(w, opt_.extfVersion))
+                summe_ += w.umsatz;
+            if (++seitCommit >= kMarkenJeCommit) {
+                out.flush();
+                marken.festschreiben(out.bytesAccepted());
+                seitCommit = 0;
             }
-            QList<int> fehlen;
-            for (const ExtfBuchung& b : block)
-                if (ExtfAuftragsStand::mitSuche(b) && !gesucht.contains(b.auftrag)) {
-                    gesucht.insert(b.auftrag);
-                    fehlen << b.auftrag;
-                }
-            if (!fehlen.isEmpty())
-                auftraege.insert(wawi_.auftraege(fehlen));
-            uhr.an(phasen_.auftraege);
-            for (const ExtfBuchung& b : block) {
-                stand.weiter(b, auftraege);
-                status_->laufend(b.buchungstext);
-                out.writeLine(ExtfFormat::buchungszeile(b, stand.aktuell(), stand.faktor(), vorgaben));
-                marken.vormerken(b.buchNr, out.bytesQueued());
-                if (++seitCommit >= kMarkenJeCommit) {
-                    uhr.an(phasen_.zeilen);
-                    out.flush();
-                    marken.festschreiben(out.bytesAccepted());
-                    seitCommit = 0;
-                    uhr.an(phasen_.marken);
-                }
-            }
-            uhr.an(phasen_.zeilen);
-        }
+        }, !geprueft_);
+        QElapsedTimer uhr;
+        uhr.start();
         out.flush();
         marken.festschreiben(out.bytesAccepted());
-        uhr.an(phasen_.marken);
+        phasen_.marken += uhr.nsecsElapsed();
         status_->fortschritt(100);
         exportMelden(opt_, feedback_, kExportErfolg);
         ok = true;
@@ -231,6 +295,5 @@ bool ExtfExport::DateV_EXTF_Buchungen(QIODevice& datei, AnsiTextWriter& out)
                      MessageKind::Error);
     }
     geschrieben_ = marken.markiert();
-    auswahl.schliessen();
     return ok;
 }

@@ -13,6 +13,7 @@
 // them, suppressed in the unattended run except the "(Konten)" error.
 
 #include "export/exportoptionen.h"
+#include "export/extfdurchlauf.h"
 #include "export/extfformat.h"
 
 #include <QList>
@@ -35,15 +36,7 @@ inline const QString kFilterNichtAnwendbar = QStringLiteral("Filter ist nicht an
 inline const QString kKeinZugriffAdressen = QStringLiteral("Keinen Zugriff auf die Warenwirtschafsadressen!\r");
 inline const QString kDateiBuchungen = QStringLiteral("EXTF_Buchungsstapel.csv");
 inline const QString kDateiKonten = QStringLiteral("EXTF_Sachkontobeschriftungen.csv");
-
-// Time the booking loop spent per phase, in nanoseconds: reading the journal, looking up the
-// orders, building and writing the lines, committing the marks (with the flush before).
-struct ExtfPhasen {
-    qint64 lesen = 0;
-    qint64 auftraege = 0;
-    qint64 zeilen = 0;
-    qint64 marken = 0;
-};
+inline const QString kDateiDebKred = QStringLiteral("EXTF_Debitoren_Kreditoren.csv");
 
 class ExtfExport {
 public:
@@ -61,14 +54,28 @@ public:
     // Column line, booking lines and marks; reports success or "(Buchungen)"; true on success.
     bool DateV_EXTF_Buchungen(QIODevice& datei, AnsiTextWriter& out);
 
+    // Debtor/creditor lines of the personal accounts the checked bookings use (700).
+    void DateV_EXTF_DebKred(AnsiTextWriter& out);
+
     ExtfKopf kopf() const;
+    // The bookings that broke a field rule in the last check (the journal can show them).
+    const QList<qint64>& verstossBuchNrn() const { return verstossBuchNrn_; }
+    // What the booking file holds after a run: the bookings walked (also those left out)
+    // and the sum of the amounts written.
+    const QList<qint64>& buchungen() const { return buchungen_; }
+    double summe() const { return summe_; }
     // The file being written (the dialog's FileName).
     QString fileName() const { return fileName_; }
     qint64 buchungenGeschrieben() const { return geschrieben_; }
     const ExtfPhasen& phasen() const { return phasen_; }
 
 private:
+    // The check of the field rules over the selection; false (and the list reported) when a
+    // booking breaks one. Also gathers the personal accounts for the debtor/creditor file.
+    bool feldregelnPruefen();
+    ExtfDurchlauf durchlauf();
     bool kontenDatei(const QString& pfad);
+    bool debKredDatei(const QString& pfad);
     bool buchungsDatei(const QString& pfad);
 
     QSqlDatabase journal_;
@@ -79,4 +86,9 @@ private:
     QString fileName_;
     qint64 geschrieben_ = 0;
     ExtfPhasen phasen_;
+    bool geprueft_ = false;
+    QSet<qint64> personenkonten_;
+    QList<qint64> verstossBuchNrn_;
+    QList<qint64> buchungen_;
+    double summe_ = 0;
 };

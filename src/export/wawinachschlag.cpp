@@ -131,3 +131,20 @@ QHash<qint64, QSqlRecord> WaWiNachschlag::adressen(int mandant, const QList<qint
              });
     return out;
 }
+
+QHash<QString, QString> WaWiNachschlag::laenderKuerzel()
+{
+    QHash<QString, QString> out;
+    QSqlQuery q(conn_.Database());
+    q.setForwardOnly(true);
+    const QString sql = QStringLiteral("SELECT LandName, Kurz FROM Land");
+    conn_.NoteStatement(sql);
+    if (!q.exec(sql))
+        return out;  // a product without the table: the country stays empty
+    while (q.next()) {
+        const QString kurz = q.value(1).toString().trimmed().toUpper();
+        if (kurz.size() == 2)
+            out.insert(q.value(0).toString().trimmed().toLower(), kurz);
+    }
+    return out;
+}

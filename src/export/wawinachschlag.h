@@ -30,6 +30,10 @@ public:
     // Per account the first address of the client with that FibuKontonummer.
     QHash<qint64, QSqlRecord> adressen(int mandant, const QList<qint64>& konten);
 
+    // Country names of Land.DB (trimmed, lower case) to their two-letter code (Kurz), for the
+    // debtor/creditor file. Empty when the table or its fields are missing.
+    QHash<QString, QString> laenderKuerzel();
+
 private:
     TQemConnection& conn_;
 };

@@ -46,6 +46,7 @@ void TstExportEinstellungen::emptyRegistryGivesDefaults()
     QCOMPARE(w.vorlage, QString());
     QVERIFY(!w.obe);
     QVERIFY(w.obeMoeglich);
+    QCOMPARE(w.extfVersion, 510);
 }
 
 void TstExportEinstellungen::registryWins_data()
@@ -57,6 +58,7 @@ void TstExportEinstellungen::registryWins_data()
     QTest::newRow("KONTEN_BESCH") << "KONTEN_BESCH" << "1";
     QTest::newRow("KONTEN_TEXT") << "KONTEN_TEXT" << " KUNR {NUMMER} ";
     QTest::newRow("DATEV_OBE") << "DATEV_OBE" << "1";
+    QTest::newRow("EXTF_VERSION") << "EXTF_VERSION" << " 700 ";
 }
 
 void TstExportEinstellungen::registryWins()
@@ -71,6 +73,8 @@ void TstExportEinstellungen::registryWins()
     QCOMPARE(w.eigeneBeschriftung, name == QLatin1String("KONTEN_BESCH"));
     QCOMPARE(w.vorlage, name == QLatin1String("KONTEN_TEXT") ? QStringLiteral("KUNR {NUMMER}") : QString());
     QCOMPARE(w.obe, name == QLatin1String("DATEV_OBE"));
+    QCOMPARE(w.extfVersion, name == QLatin1String("EXTF_VERSION") ? 700 : 510);
+    QCOMPARE(w.inOptionen().extfVersion, name == QLatin1String("EXTF_VERSION") ? ExtfVersion::V700 : ExtfVersion::V510);
 }
 
 void TstExportEinstellungen::obeOnlyWithFiveDigits()
@@ -105,6 +109,7 @@ void TstExportEinstellungen::closeStoresBack()
     w.mitKonten = true;
     w.eigeneBeschriftung = true;
     w.vorlage = QStringLiteral("{NUMMER}");
+    w.extfVersion = 700;
     w.speichern();
     const Einstellungen& e = einstellungen();
     QCOMPARE(e.DateV_Filter, QStringLiteral("Soll=1200"));
@@ -118,6 +123,7 @@ void TstExportEinstellungen::closeStoresBack()
     QCOMPARE(reg("KONTEN_BESCH"), QStringLiteral("1"));
     QCOMPARE(reg("DATEV_OBE"), QStringLiteral("0"));
     QCOMPARE(reg("KONTEN_TEXT"), QStringLiteral("{NUMMER}"));
+    QCOMPARE(reg("EXTF_VERSION"), QStringLiteral("700"));
     // Read back as the next showing of the dialog sees them.
     const ExportEinstellungen n = ExportEinstellungen::laden();
     QVERIFY(!n.nurNeue && n.mitKonten && n.eigeneBeschriftung);

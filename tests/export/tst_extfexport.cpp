@@ -91,7 +91,96 @@ private slots:
     void diskFullHalfWay_data();
     void diskFullHalfWay();
     void fileSizeLimitOnRealFiles();
+    void ruleBreakingBookingsStopBeforeAnyByte_data();
+    void ruleBreakingBookingsStopBeforeAnyByte();
+    void format700WithDebtorsAndCreditors();
 };
+
+void TstExtfExport::ruleBreakingBookingsStopBeforeAnyByte_data()
+{
+    QTest::addColumn<bool>("unbeaufsichtigt");
+    QTest::newRow("dialog") << false;
+    QTest::newRow("unattended") << true;
+}
+
+// Account 0, a negative account and an amount of eleven digits: nothing is written (the files
+// of an earlier run stay), nothing is marked, and the list names each booking.
+void TstExtfExport::ruleBreakingBookingsStopBeforeAnyByte()
+{
+    QFETCH(bool, unbeaufsichtigt);
+    World w;
+    w.adresse(7, 1, 10001, QStringLiteral("Kunde"));
+    Buchung b;
+    w.buchen(b);                                                          // 1: fine
+    b = {}; b.buchungsnummer = 20; b.soll = 0; w.buchen(b);               // 2: Gegenkonto 0
+    b = {}; b.buchungsnummer = 21; b.haben = -5; w.buchen(b);             // 3: sign
+    b = {}; b.buchungsnummer = 22; b.brutto = 12345678901.0; w.buchen(b);  // 4: too large
+    QFile alt(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv"));
+    QVERIFY(alt.open(QIODevice::WriteOnly));
+    alt.write("alt\r\n");
+    alt.close();
+
+    ExportOptionen o = optionen(w);
+    o.mitKonten = true;
+    o.unbeaufsichtigt = unbeaufsichtigt;
+    Recorder rec;
+    WaWiNachschlag wawi(w.conn);
+    ExtfExport e(w.journal(), wawi, o, rec);
+    QVERIFY(!e.DateV_EXTF_Export());
+    QCOMPARE(lesen(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv")), QByteArray("alt\r\n"));
+    QVERIFY(!QFile::exists(w.out() + QStringLiteral("/EXTF_Sachkontobeschriftungen.csv")));
+    QCOMPARE(w.exportiert(), QList<qint64>{});
+    QCOMPARE(e.verstossBuchNrn(), (QList<qint64>{2, 3, 4}));
+    QCOMPARE(rec.lines.size(), 4);
+    QVERIFY(rec.lines.at(0).startsWith(QStringLiteral("Der DateV-Export wurde nicht ausgeführt: 3 Buchung(en)")));
+    QCOMPARE(rec.lines.at(1), QStringLiteral("Buchungsnummer 20 (BuchNr 2): Gegenkonto (ohne BU-Schlüssel) \"0\" – "
+                                             "Konto 0 gibt es in DATEV nicht"));
+    QVERIFY(rec.lines.at(2).startsWith(QStringLiteral("Buchungsnummer 21 (BuchNr 3): Gegenkonto (ohne BU-Schlüssel) \"-5\"")));
+    QVERIFY(rec.lines.at(3).startsWith(QStringLiteral("Buchungsnummer 22 (BuchNr 4): Umsatz (ohne Soll/Haben-Kz) "
+                                                      "\"12345678901,00\"")));
+    QCOMPARE(rec.messages.size(), unbeaufsichtigt ? 0 : 1);
+}
+
+// 700 with the personal accounts: booking batch of 125 fields (a booking of 0,00 left out but
+// marked), labels in their 700 form and the debtor/creditor file from the addresses.
+void TstExtfExport::format700WithDebtorsAndCreditors()
+{
+    World w;
+    w.adresse(7, 1, 10001, QStringLiteral("KUNDE"), QStringLiteral("DE 123456789"));
+    Buchung b;
+    b.soll = 10001;
+    w.buchen(b);
+    b = {}; b.haben = 70001; b.brutto = 0; b.ust = 0; w.buchen(b);
+    b = {}; b.soll = 10001; b.haben = 1200; b.brutto = 50; w.buchen(b);
+
+    ExportOptionen o = optionen(w);
+    o.mitKonten = true;
+    o.extfVersion = ExtfVersion::V700;
+    Recorder rec;
+    QVERIFY(run(w, o, rec));
+    QCOMPARE(w.exportiert(), (QList<qint64>{1, 2, 3}));
+
+    const QStringList buchungen = datei(w, QStringLiteral("EXTF_Buchungsstapel.csv"));
+    QCOMPARE(buchungen.size(), 2 + 2);
+    QVERIFY(buchungen.at(0).startsWith(QStringLiteral("\"EXTF\";700;21;\"Buchungsstapel\";13;")));
+    for (int i = 1; i < buchungen.size(); ++i)
+        QCOMPARE(extfreader::fields(buchungen.at(i)).size(), 125);
+
+    const QStringList konten = datei(w, QStringLiteral("EXTF_Sachkontobeschriftungen.csv"));
+    QVERIFY(konten.at(0).startsWith(QStringLiteral("\"EXTF\";700;20;\"Kontenbeschriftungen\";2;")));
+
+    const QStringList debKred = datei(w, QStringLiteral("EXTF_Debitoren_Kreditoren.csv"));
+    QVERIFY(debKred.at(0).startsWith(QStringLiteral("\"EXTF\";700;16;\"Debitoren/Kreditoren\";5;")));
+    // Only the personal account the exported bookings use; 70001 has no address but is listed.
+    QCOMPARE(debKred.size(), 2 + 2);
+    const QStringList f = extfreader::fields(debKred.at(2));
+    QCOMPARE(f.size(), 254);
+    QCOMPARE(f.at(0), QStringLiteral("10001"));
+    QCOMPARE(f.at(7), QStringLiteral("\"KUNDE\""));
+    QCOMPARE(f.at(8), QStringLiteral("\"DE\""));
+    QCOMPARE(f.at(9), QStringLiteral("\"123456789\""));
+    QCOMPARE(extfreader::fields(debKred.at(3)).at(0), QStringLiteral("70001"));
+}
 
 void TstExtfExport::bookingFileFieldByField()
 {
@@ -101,7 +190,7 @@ void TstExtfExport::bookingFileFieldByField()
     w.auftrag(12, 1.1);
     w.auftrag(13, 1, 3, 7, false, 10, 14, QDate(2024, 3, 1));
     Buchung b;
-    b.soll = 0; b.haben = 8400; b.brutto = 119; b.datum = QDate(2024, 1, 2);
+    b.soll = 1200; b.haben = 8400; b.brutto = 119; b.datum = QDate(2024, 1, 2);
     w.buchen(b);                                              // line 1
     b = {}; b.soll = 10001; b.brutto = -50; b.auftrag = 11; b.datum = QDate(2024, 1, 3);
     w.buchen(b);                                              // line 2
@@ -120,7 +209,7 @@ void TstExtfExport::bookingFileFieldByField()
     ExportOptionen o = optionen(w);
     o.kostenstelle2 = QStringLiteral("77");
     Recorder rec;
-    QVERIFY(run(w, o, rec));
+    QVERIFY2(run(w, o, rec), qPrintable(rec.lines.join(QLatin1Char('\n'))));
     QCOMPARE(rec.messages, QStringList{QStringLiteral("Der DateV-Export war erfolgreich!")});
     QVERIFY(!QFile::exists(w.out() + QStringLiteral("/EXTF_Sachkontobeschriftungen.csv")));
 
@@ -141,8 +230,7 @@ void TstExtfExport::bookingFileFieldByField()
         for (const QString& raw : f.last())
             QVERIFY2(extfreader::balanced(raw), qPrintable(raw));
     }
-    // Soll 0 / Haben 8400: swapped, "H".
-    QCOMPARE(f[0].mid(0, 8), (QStringList{"119,00", "\"H\"", "\"EUR\"", "1,0000", "", "\"\"", "8400", "0"}));
+    QCOMPARE(f[0].mid(0, 8), (QStringList{"119,00", "\"S\"", "\"EUR\"", "1,0000", "", "\"\"", "1200", "8400"}));
     QCOMPARE(f[0].at(9), QStringLiteral("0201"));
     // Brutto -50, Faktor 0.0005.
     QCOMPARE(f[1].mid(0, 8), (QStringList{"50,00", "\"H\"", "\"EUR\"", "1,0000", "", "\"\"", "10001", "8400"}));
@@ -517,6 +605,8 @@ int grenzLauf(const QString& dir)
         o.verzeichnis = dir + QStringLiteral("/out");
         o.mitKonten = true;
         o.aktivMandant = 1;
+        o.beraterNr = QStringLiteral("1001");
+        o.mandantNr = QStringLiteral("2");
         Recorder rec;
         WaWiNachschlag wawi(conn);
         ExtfExport e(j, wawi, o, rec);

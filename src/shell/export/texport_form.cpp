@@ -165,6 +165,11 @@ QWidget* TExport_Form::datevSeite()
     df->addRow(QStringLiteral("Beraternr."), BeraterNr);
     df->addRow(QStringLiteral("Beratername"), BeraterName);
     df->addRow(QStringLiteral("Mandantennr."), MandantNr);
+    CB_DatevFormat = new QComboBox;
+    CB_DatevFormat->addItems({QStringLiteral("510"), QStringLiteral("700")});
+    CB_DatevFormat->setToolTip(QStringLiteral("Version der EXTF-Dateien: 510 (bisheriges Format) oder 700 "
+                                              "(aktuelles DATEV-Format, mit Debitoren/Kreditoren-Stammdaten)"));
+    df->addRow(QStringLiteral("DATEV-Format"), CB_DatevFormat);
     CB_OBE = new QCheckBox(QStringLiteral("älteres OBE-Format benutzen (vor 2010)"));
     CB_OBE->setVisible(false);
     CB_KNE = new QCheckBox(QStringLiteral("altes KNE-Format benutzen (vor 2018)"));
@@ -311,6 +316,7 @@ void TExport_Form::FormShow()
     CB_OBE->setChecked(w.obe);
     CB_OBE->setEnabled(w.obeMoeglich);
     CB_KNE->setChecked(false);
+    CB_DatevFormat->setCurrentText(QString::number(w.extfVersion));
 }
 
 void TExport_Form::verzeichnisWaehlen(const QString& path)
@@ -342,6 +348,7 @@ ExportEinstellungen TExport_Form::werte() const
     w.vorlage = ED_Text->currentText();
     w.obe = CB_OBE->isChecked();
     w.obeMoeglich = CB_OBE->isEnabled();
+    w.extfVersion = CB_DatevFormat->currentText().toInt();
     return w;
 }
 

@@ -73,6 +73,7 @@ public:
     QLineEdit* MandantNr = nullptr;
     QCheckBox* CB_OBE = nullptr;
     QCheckBox* CB_KNE = nullptr;
+    QComboBox* CB_DatevFormat = nullptr;  // "DATEV-Format": 510 or 700 for the EXTF files
     QRadioButton* RB_KontenDepKred = nullptr;
     QRadioButton* RB_keineKonten = nullptr;
     QRadioButton* RB_autoBuchungsText = nullptr;

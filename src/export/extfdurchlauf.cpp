@@ -1,0 +1,83 @@
+#include "export/extfdurchlauf.h"
+
+#include "export/buchungsauswahl.h"
+#include "export/exportoptionen.h"
+#include "export/extfexport.h"
+#include "export/wawinachschlag.h"
+#include "store/feedback.h"
+
+#include <QElapsedTimer>
+#include <QSet>
+
+#include <vector>
+
+namespace {
+
+constexpr int kBlock = 8000;            // bookings per order lookup
+constexpr int kAuftragsCache = 200000;  // orders kept before the cache starts over
+
+// Adds the time since the last call to one of the phase counters.
+class Stoppuhr {
+public:
+    Stoppuhr() { t_.start(); }
+    void an(qint64& phase)
+    {
+        const qint64 jetzt = t_.nsecsElapsed();
+        phase += jetzt - stand_;
+        stand_ = jetzt;
+    }
+
+private:
+    QElapsedTimer t_;
+    qint64 stand_ = 0;
+};
+
+}  // namespace
+
+ExtfDurchlauf::ExtfDurchlauf(const QSqlDatabase& journal, WaWiNachschlag& wawi, const ExportOptionen& optionen,
+                             Feedback& feedback, ExtfPhasen& phasen)
+    : journal_(journal), wawi_(wawi), opt_(optionen), feedback_(feedback), phasen_(phasen)
+{
+}
+
+void ExtfDurchlauf::durchlaufen(const Besuch& besuch, bool filterMelden)
+{
+    Buchungsauswahl auswahl(journal_);
+    auswahl.oeffnen(Buchungsauswahl::statement(opt_.nurNeue, opt_.von, opt_.bis));
+    if (!opt_.filter.trimmed().isEmpty() && !auswahl.spalten().isEmpty() && !auswahl.filterSetzen(opt_.filter)
+        && filterMelden)
+        exportMelden(opt_, feedback_, kFilterNichtAnwendbar, MessageKind::Warning);
+
+    QHash<int, ExtfAuftrag> auftraege;
+    QSet<int> gesucht;
+    ExtfAuftragsStand stand;
+    std::vector<ExtfBuchung> block;
+    block.reserve(kBlock);
+    bool ende = false;
+    Stoppuhr uhr;
+    while (!ende) {
+        block.clear();
+        while (block.size() < static_cast<size_t>(kBlock) && !(ende = !auswahl.weiter()))
+            block.push_back(auswahl.buchung());
+        uhr.an(phasen_.lesen);
+        if (gesucht.size() > kAuftragsCache) {
+            auftraege.clear();
+            gesucht.clear();
+        }
+        QList<int> fehlen;
+        for (const ExtfBuchung& b : block)
+            if (ExtfAuftragsStand::mitSuche(b) && !gesucht.contains(b.auftrag)) {
+                gesucht.insert(b.auftrag);
+                fehlen << b.auftrag;
+            }
+        if (!fehlen.isEmpty())
+            auftraege.insert(wawi_.auftraege(fehlen));
+        uhr.an(phasen_.auftraege);
+        for (const ExtfBuchung& b : block) {
+            stand.weiter(b, auftraege);
+            besuch(b, stand);
+        }
+        uhr.an(phasen_.zeilen);
+    }
+    auswahl.schliessen();
+}
