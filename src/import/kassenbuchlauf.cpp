@@ -33,15 +33,6 @@ QVariant wennNichtNull(int wert)
     return wert != 0 ? QVariant(wert) : QVariant(QMetaType(QMetaType::Int));
 }
 
-QString platzhalter(int anzahl)
-{
-    QString text;
-    text.reserve(anzahl * 2);
-    for (int i = 0; i < anzahl; ++i)
-        text += i == 0 ? QStringLiteral("?") : QStringLiteral(",?");
-    return text;
-}
-
 }  // namespace
 
 KassenbuchKontext kassenbuchKontextAusEinstellungen(int kasse)
@@ -55,6 +46,7 @@ KassenbuchLauf::KassenbuchLauf(TQemConnection& wawi, QSqlDatabase journal, QStri
     : wawiVerbindung_(wawi),
       wawi_(wawi),
       journal_(std::move(journal)),
+      protokoll_(journal_, wawi_),
       tabelle_(kassenbuchTabellenname(tabelle)),
       kontext_(kontext)
 {
@@ -93,9 +85,8 @@ bool KassenbuchLauf::oeffnen()
         if (tabelle_.isEmpty() || felder.isEmpty())
             return false;
         schluesselFeld_ = felder.fieldName(0);
-        const QSqlDriver* treiber = wawiVerbindung_.Database().driver();
-        tabelleSql_ = treiber->escapeIdentifier(tabelle_, QSqlDriver::TableName);
-        schluesselFeld_ = treiber->escapeIdentifier(schluesselFeld_, QSqlDriver::FieldName);
+        leser_ = ZeilenLeser<KassenbuchEintrag>(tabelle_, kassenbuchPlan(schluesselFeld_));
+        leser_.binden(felder);
         mwst_ = MwStTabelle(wawi_.zeilen(QStringLiteral("SELECT * FROM MWST ORDER BY 1")));
 
         QSqlQuery q(journal_);
@@ -123,50 +114,45 @@ bool KassenbuchLauf::oeffnen()
 // (date, then key). The whole last day counts, also where the server keeps a time of day.
 QVector<KassenbuchEintrag> KassenbuchLauf::eintraegeLesen()
 {
-    const QString sql = QStringLiteral("SELECT * FROM %1 WHERE Mandant = ? AND Datum >= ? AND Datum < ?"
-                                       " AND (Fibu IS NULL OR Fibu = 0) ORDER BY Datum, %2")
-                            .arg(tabelleSql_, schluesselFeld_);
-    QSqlQuery q(wawiVerbindung_.Database());
-    q.setForwardOnly(true);
-    QVector<KassenbuchEintrag> eintraege;
-    wawi_.gezaehlt([&] {
-        wawiVerbindung_.NoteStatement(sql);
-        if (!q.prepare(sql))
-            throw EQemDatabaseError(q.lastError().text());
-        q.addBindValue(kontext_.mandant);
-        q.addBindValue(von_);
-        q.addBindValue(bis_.addDays(1));
-        if (!q.exec())
-            throw EQemDatabaseError(q.lastError().text());
-        const KassenbuchSpalten spalten(q.record());
-        while (q.next())
-            eintraege.append(spalten.lesen(q));
-        return 0;
-    });
-    return eintraege;
+    leser_.pruefen(FuerBuchung);
+    const QSqlDriver* treiber = wawiVerbindung_.Database().driver();
+    const QString schluessel = treiber->escapeIdentifier(schluesselFeld_, QSqlDriver::FieldName);
+    const QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE Mandant = ? AND Datum >= ? AND Datum < ?"
+                                       " AND (Fibu IS NULL OR Fibu = 0) ORDER BY Datum, %3")
+                            .arg(leser_.spaltenliste(), treiber->escapeIdentifier(tabelle_, QSqlDriver::TableName),
+                                 schluessel);
+    return wawi_.typisiert(leser_, sql, {kontext_.mandant, von_, bis_.addDays(1)});
 }
 
 KassenbuchLauf::Ergebnis KassenbuchLauf::lauf(Feedback& feedback)
 {
+    // Marks of an interrupted run first: they decide which entries are still open.
+    QStringList abgleich;
+    const bool abgeglichen = protokoll_.abgleichen(&abgleich);
     if (!oeffnen()) {
         feedback.message(kNichtGeoeffnet, MessageKind::Warning);
         return Ergebnis::NichtGeoeffnet;
     }
-    if (!KassenbuchSpalten(wawi_.felder(tabelle_)).einlesbar()) {
+    if (!leser_.fehlend(FuerKasse).isEmpty()) {
         feedback.message(kNichtEinlesbar, MessageKind::Warning);
         return Ergebnis::NichtEinlesbar;
     }
     feedback.addMessage(QStringLiteral("Daten-Import:"));
     feedback.addMessage(QStringLiteral("=============="));
+    for (const QString& zeile : std::as_const(abgleich))
+        feedback.addMessage(zeile);
+    error1_ = !abgleich.isEmpty();
     feedback.setProgress(0, 100);
 
     try {
+        if (!abgeglichen)
+            throw std::runtime_error("Rückschreibung ausstehend");
         const QVector<KassenbuchEintrag> eintraege = eintraegeLesen();
         zaehler_.eintraege = eintraege.size();
         int naechster = 0;
         while (naechster < eintraege.size()) {
             if (!blockVerarbeiten(eintraege, naechster, feedback))
-                return Ergebnis::Abgebrochen;
+                return feedback.cancelled() ? Ergebnis::Abgebrochen : Ergebnis::Datenfehler;
         }
         feedback.setProgress(100, 100);
     } catch (const std::exception&) {
@@ -177,36 +163,55 @@ KassenbuchLauf::Ergebnis KassenbuchLauf::lauf(Feedback& feedback)
     return Ergebnis::Ausgefuehrt;
 }
 
-// Books the next block of entries, marks them and keeps the bookings of the marked ones.
-// False when the user stopped the run (the block is finished first).
+// The bookings of the next block and their pending marks in one journal transaction, then the
+// marks. An entry whose row refuses the mark is reported and has lost its booking again; one the
+// server gave no answer for stays pending for the next run, which ends this one.
 bool KassenbuchLauf::blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraege, int& naechster,
                                       Feedback& feedback)
 {
     const int anzahl = eintraege.size();
     const int ende = std::min(anzahl, naechster + kBlockGroesse);
     bool abgebrochen = false;
-    offen_.clear();
+    QVector<Rueckschreibung> saetze;
     {
         JournalTransaktion transaktion(journal_);
         while (naechster < ende && !abgebrochen) {
             QCoreApplication::processEvents();
             const KassenbuchEintrag& e = eintraege[naechster++];
-            if (!e.fibu)
-                offen_.append(Offen{e.schluessel, buchen(e)});
+            if (!e.fibu) {
+                Rueckschreibung r = Rueckschreibung::kassenbucheintrag(tabelle_, schluesselFeld_, e.schluessel, true);
+                r.mitBuchung(buchen(e));
+                protokoll_.vormerken(r);
+                saetze.append(r);
+            }
             feedback.setProgress(qint64(naechster) * 100 / anzahl, 100);
             abgebrochen = feedback.cancelled();
         }
         transaktion.commit();
     }
-    if (offen_.isEmpty())
+    if (saetze.isEmpty())
         return !abgebrochen;
 
-    const QVector<Offen> nichtMarkiert = markieren(feedback);
-    if (!nichtMarkiert.isEmpty())
-        buchungenLoeschen(nichtMarkiert);
-    zaehler_.gebucht += offen_.size() - nichtMarkiert.size();
-    offen_.clear();
-    return !abgebrochen;
+    const QVector<RueckschreibErgebnis> ergebnisse = protokoll_.zurueckschreiben(saetze);
+    bool offen = false;
+    for (int i = 0; i < saetze.size(); ++i) {
+        const RueckschreibErgebnis& e = ergebnisse[i];
+        if (e.ausgang == RueckschreibAusgang::Erledigt) {
+            ++zaehler_.gebucht;
+        } else if (e.ausgang == RueckschreibAusgang::Abgelehnt) {
+            feedback.addMessage(kBlockiert + QString::number(saetze[i].schluessel));
+            ++zaehler_.blockiert;
+            error1_ = true;
+        } else {
+            feedback.addMessage(kBlockiert + QString::number(saetze[i].schluessel)
+                                + QStringLiteral("\rKennzeichen noch nicht in die Warenwirtschaft übertragen: ") + e.fehler);
+            error1_ = true;
+            offen = true;
+        }
+    }
+    if (offen)
+        feedback.message(kDatenfehler, MessageKind::Error);
+    return !abgebrochen && !offen;
 }
 
 qint64 KassenbuchLauf::buchen(const KassenbuchEintrag& e)
@@ -235,63 +240,6 @@ qint64 KassenbuchLauf::buchen(const KassenbuchEintrag& e)
     if (!q.exec())
         throw std::runtime_error(("Buchung nicht gespeichert: " + q.lastError().text()).toStdString());
     return q.lastInsertId().toLongLong();
-}
-
-// All entries of the block in one transaction of the merchandise-management database; when a
-// row refuses (locked by another user, meanwhile deleted or imported), one by one, so that only
-// the refusing entries are left out.
-QVector<KassenbuchLauf::Offen> KassenbuchLauf::markieren(Feedback& feedback)
-{
-    QVariantList schluessel;
-    schluessel.reserve(offen_.size());
-    for (const Offen& o : std::as_const(offen_))
-        schluessel << o.eintrag;
-    const QString sql = QStringLiteral("UPDATE %1 SET Fibu = 1 WHERE %2 IN (%3) AND (Fibu IS NULL OR Fibu = 0)")
-                            .arg(tabelleSql_, schluesselFeld_, platzhalter(schluessel.size()));
-    try {
-        JournalTransaktion markierung(wawiVerbindung_.Database());
-        if (wawi_.ausfuehren(sql, schluessel) == schluessel.size()) {
-            markierung.commit();
-            return {};
-        }
-    } catch (const std::exception&) {
-    }
-
-    QVector<Offen> nichtMarkiert;
-    for (const Offen& o : std::as_const(offen_)) {
-        if (einzelnMarkieren(o))
-            continue;
-        nichtMarkiert.append(o);
-        feedback.addMessage(kBlockiert + QString::number(o.eintrag));
-        error1_ = true;
-        ++zaehler_.blockiert;
-    }
-    return nichtMarkiert;
-}
-
-bool KassenbuchLauf::einzelnMarkieren(const Offen& offen)
-{
-    const QString sql = QStringLiteral("UPDATE %1 SET Fibu = 1 WHERE %2 = ? AND (Fibu IS NULL OR Fibu = 0)")
-                            .arg(tabelleSql_, schluesselFeld_);
-    try {
-        return wawi_.ausfuehren(sql, {offen.eintrag}) == 1;
-    } catch (const std::exception&) {
-        return false;
-    }
-}
-
-void KassenbuchLauf::buchungenLoeschen(const QVector<Offen>& nichtMarkiert)
-{
-    JournalTransaktion transaktion(journal_);
-    QSqlQuery q(journal_);
-    if (!q.prepare(QStringLiteral("DELETE FROM %1 WHERE BuchNr = ?").arg(LokalerTabellenname(TabelleBuchungen, journal_))))
-        throw std::runtime_error(q.lastError().text().toStdString());
-    for (const Offen& o : nichtMarkiert) {
-        q.bindValue(0, o.buchNr);
-        if (!q.exec())
-            throw std::runtime_error(q.lastError().text().toStdString());
-    }
-    transaktion.commit();
 }
 
 }  // namespace fibuimport

@@ -8,11 +8,12 @@
 //   lauf.setZeitraum(von, bis);
 //   lauf.ausfuehren(feedback);   // progress, cancel, message lines and boxes through feedback
 //   lauf.fehler();               // Error1: an entry was locked and not imported
-// The entries are booked in blocks. Each block's bookings are committed to the journal first,
-// then the block's entries are marked in one transaction of the merchandise-management
-// database; when that fails (an entry locked by another user), they are marked one by one, and
-// the bookings of the entries that could not be marked are deleted again. So an entry's booking
-// and its mark are kept together or not at all. Failures of the table reach the feedback as the
+// The entries are booked in blocks, each entry's mark under the write-back protocol
+// (import/rueckschreibung.h): the block's bookings and their pending marks are committed to the
+// journal together, then the marks are written, then the records are cleared; an entry whose row
+// refuses its mark (locked by another user, deleted meanwhile) loses its booking again. So an
+// entry's booking and its mark are kept together or not at all, also across a crash: pending
+// marks of an interrupted run are completed before anything is read. Failures reach the feedback as the
 // system's message boxes ("Das Kassenbuch konnte nicht geöffnet werden!", "Dieses Kassenbuch kann
 // nicht eingelesen werden!", "Fehler während der Datenübernahme!"); a locked entry as the line
 // "Kassenbucheintrag ist blockiert: " + key of the message list.
@@ -20,7 +21,9 @@
 #include "import/kassenbuchregeln.h"
 #include "import/mwsteintabelle.h"
 #include "import/mwsttabelle.h"
+#include "import/rueckschreibung.h"
 #include "import/wawileser.h"
+#include "import/zeilenleser.h"
 
 #include <QDate>
 #include <QSqlDatabase>
@@ -66,27 +69,20 @@ public:
     const KassenbuchZaehler& zaehler() const { return zaehler_; }
 
 private:
-    struct Offen {
-        qint64 eintrag = 0;
-        qint64 buchNr = 0;
-    };
-
     Ergebnis lauf(Feedback& feedback);
     bool oeffnen();
     QVector<KassenbuchEintrag> eintraegeLesen();
+    // Books, marks and confirms the next block; false when the run must stop (user or server).
     bool blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraege, int& naechster, Feedback& feedback);
     qint64 buchen(const KassenbuchEintrag& eintrag);
-    // Marks the block's entries; returns the entries that could not be marked.
-    QVector<Offen> markieren(Feedback& feedback);
-    bool einzelnMarkieren(const Offen& offen);
-    void buchungenLoeschen(const QVector<Offen>& nichtMarkiert);
 
     TQemConnection& wawiVerbindung_;
     WaWiLeser wawi_;
     QSqlDatabase journal_;
+    RueckschreibProtokoll protokoll_;
     QString tabelle_;
-    QString tabelleSql_;
     QString schluesselFeld_;
+    ZeilenLeser<KassenbuchEintrag> leser_;
     KassenbuchKontext kontext_;
     QDate von_;
     QDate bis_;
@@ -95,7 +91,6 @@ private:
     MwStEinTabelle mwstEin_;
     std::unique_ptr<QSqlQuery> einfuegen_;
     int maxBuchNr_ = 0;
-    QVector<Offen> offen_;
     bool error1_ = false;
     KassenbuchZaehler zaehler_;
 };

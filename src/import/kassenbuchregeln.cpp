@@ -7,58 +7,28 @@
 #include "store/zahlen.h"
 
 #include <QSqlDatabase>
-#include <QSqlQuery>
 
 #include <algorithm>
 
 namespace fibuimport {
 
-KassenbuchSpalten::KassenbuchSpalten(const QSqlRecord& felder)
-    : schluesselFeld_(felder.fieldName(0)),
-      datum_(felder.indexOf(QStringLiteral("Datum"))),
-      belegnummer_(felder.indexOf(QStringLiteral("Belegnummer"))),
-      einnahme_(felder.indexOf(QStringLiteral("Einnahme"))),
-      ausgabe_(felder.indexOf(QStringLiteral("Ausgabe"))),
-      steuer_(felder.indexOf(QStringLiteral("Steuer"))),
-      mwst_(felder.indexOf(QStringLiteral("MwSt"))),
-      gegenkonto_(felder.indexOf(QStringLiteral("Gegenkonto"))),
-      beschreibung_(felder.indexOf(QStringLiteral("Beschreibung"))),
-      faktor_(felder.indexOf(QStringLiteral("Faktor"))),
-      fibu_(felder.indexOf(QStringLiteral("Fibu")))
+Spaltenplan<KassenbuchEintrag> kassenbuchPlan(const QString& schluesselFeld)
 {
-}
-
-template <typename Zeile>
-KassenbuchEintrag KassenbuchSpalten::eintrag(const Zeile& zeile) const
-{
-    const auto wert = [&zeile](int i) { return i < 0 ? QVariant() : zeile.value(i); };
-    const auto text = [&wert](int i) {
-        const QVariant v = wert(i);
-        return v.isNull() ? QString() : v.toString();
-    };
-    KassenbuchEintrag e;
-    e.schluessel = static_cast<qint64>(alsZahl(zeile.value(0)));
-    e.datum = alsDatumZeit(wert(datum_)).date();
-    e.belegnummer = text(belegnummer_);
-    e.einnahme = alsZahl(wert(einnahme_));
-    e.ausgabe = alsZahl(wert(ausgabe_));
-    e.steuer = alsZahl(wert(steuer_));
-    e.mwst = static_cast<int>(alsZahl(wert(mwst_)));
-    e.gegenkonto = static_cast<int>(alsZahl(wert(gegenkonto_)));
-    e.beschreibung = text(beschreibung_);
-    e.faktor = alsZahl(wert(faktor_));
-    e.fibu = alsSchalter(wert(fibu_));
-    return e;
-}
-
-KassenbuchEintrag KassenbuchSpalten::lesen(const QSqlQuery& zeile) const
-{
-    return eintrag(zeile);
-}
-
-KassenbuchEintrag KassenbuchSpalten::lesen(const QSqlRecord& zeile) const
-{
-    return eintrag(zeile);
+    using E = KassenbuchEintrag;
+    Spaltenplan<E> plan;
+    plan.pflicht(schluesselFeld, &E::schluessel, FuerAuswahl)
+        .pflicht(QStringLiteral("Datum"), &E::datum, FuerAuswahl)
+        .pflicht(QStringLiteral("Gegenkonto"), &E::gegenkonto, FuerKasse)
+        .pflicht(QStringLiteral("Fibu"), &E::fibu, FuerKasse)
+        .pflicht(QStringLiteral("Belegnummer"), &E::belegnummer, FuerBuchung)
+        .pflicht(QStringLiteral("Einnahme"), &E::einnahme, FuerBuchung)
+        .pflicht(QStringLiteral("Ausgabe"), &E::ausgabe, FuerBuchung)
+        .pflicht(QStringLiteral("Steuer"), &E::steuer, FuerBuchung)
+        .pflicht(QStringLiteral("MwSt"), &E::mwst, FuerBuchung)
+        .pflicht(QStringLiteral("Beschreibung"), &E::beschreibung, FuerBuchung)
+        .spalte(QStringLiteral("Faktor"), false, FuerBuchung,
+                [](E& e, const QVariant& v) { zeilenwert::setzen(e.faktor, v); });
+    return plan;
 }
 
 int belegnummerAlsZahl(const QString& belegnummer)

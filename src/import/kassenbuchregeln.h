@@ -4,11 +4,12 @@
 // account, amounts divided by the entry's factor, voucher number from the entry or the counter.
 //
 // Call sequence (the cash-book run, tests): the run reads each entry into a KassenbuchEintrag
-// (KassenbuchSpalten, columns found once per statement), looks up the entry's VAT code in
+// (kassenbuchPlan, columns found once per statement), looks up the entry's VAT code in
 // MWST.DB and MWSTEIN.DB, makes sure the counter is at least 1 (the journal's highest
 // Buchungsnummer plus one) and calls kassenbuchBuchung(). Amounts are rounded to 2 decimals.
 
 #include "import/mwsttabelle.h"
+#include "import/zeilenleser.h"
 
 #include <QDate>
 #include <QSqlRecord>
@@ -16,7 +17,6 @@
 #include <QStringList>
 
 class QSqlDatabase;
-class QSqlQuery;
 
 namespace fibuimport {
 
@@ -35,34 +35,11 @@ struct KassenbuchEintrag {
     bool fibu = false;
 };
 
-// The positions of the fields in the result of "SELECT *" on a cash-book table, found once per
-// statement; -1 for a field the table does not have.
-class KassenbuchSpalten {
-public:
-    explicit KassenbuchSpalten(const QSqlRecord& felder);
-    // Gegenkonto and Fibu are required; without them the table cannot be imported.
-    bool einlesbar() const { return gegenkonto_ >= 0 && fibu_ >= 0; }
-    QString schluesselFeld() const { return schluesselFeld_; }
-    // The entry of the current row of a query on the table, or of a row read from it.
-    KassenbuchEintrag lesen(const QSqlQuery& zeile) const;
-    KassenbuchEintrag lesen(const QSqlRecord& zeile) const;
-
-private:
-    template <typename Zeile>
-    KassenbuchEintrag eintrag(const Zeile& zeile) const;
-
-    QString schluesselFeld_;
-    int datum_ = -1;
-    int belegnummer_ = -1;
-    int einnahme_ = -1;
-    int ausgabe_ = -1;
-    int steuer_ = -1;
-    int mwst_ = -1;
-    int gegenkonto_ = -1;
-    int beschreibung_ = -1;
-    int faktor_ = -1;
-    int fibu_ = -1;
-};
+// The fields of a cash-book table the import reads, for ZeilenLeser<KassenbuchEintrag> (found once
+// per statement, read by position). The key is the table's first field, whatever its name.
+// Gegenkonto and Fibu serve FuerKasse: a table without them cannot be imported at all; the
+// fields of the booking serve FuerBuchung; Faktor is optional (missing reads as 0).
+Spaltenplan<KassenbuchEintrag> kassenbuchPlan(const QString& schluesselFeld);
 
 // The journal row of one entry (PrgNr and Mandant come from the run). A VAT account of 0 is
 // not written.

@@ -6,6 +6,9 @@
 
 #include "import/kassenbuchlauf.h"
 #include "import/kassenbuchregeln.h"
+#include "import/journaltransaktion.h"
+#include "import/rueckschreibung.h"
+#include "import/wawileser.h"
 #include "store/lokaledatenbank.h"
 
 #include <QSqlField>
@@ -32,6 +35,8 @@ private slots:
     void gesperrterEintrag_data();
     void gesperrterEintrag();
     void journalVerweigert();
+    void unterbrochenerLauf_data();
+    void unterbrochenerLauf();
     void nichtEinlesbar_data();
     void nichtEinlesbar();
 };
@@ -327,6 +332,39 @@ void TstKassenbuch::journalVerweigert()
     QCOMPARE(fb.messages, QStringList({QStringLiteral("Fehler während der Datenübernahme!")}));
     QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 0);
     QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 1);
+}
+
+void TstKassenbuch::unterbrochenerLauf_data()
+{
+    dialekte();
+}
+
+// A run killed after the journal took an entry's booking and its pending mark, before the mark
+// reached the cash book: the next run completes the mark first and does not book the entry again.
+void TstKassenbuch::unterbrochenerLauf()
+{
+    QFETCH(int, dialekt);
+    DEMO_WELT(welt, dialekt);
+    const qint64 eintrag =
+        Welt::wert(welt.wawi(), QStringLiteral("SELECT Eintrag FROM Kassenbuch WHERE Belegnummer = '0815'")).toLongLong();
+    {
+        WaWiLeser leser(welt.verbindung);
+        RueckschreibProtokoll protokoll(welt.journal(), leser);
+        JournalTransaktion t(welt.journal());
+        QSqlQuery q(welt.journal());
+        QVERIFY(q.exec(QStringLiteral("INSERT INTO Buchungen (Buchungsnummer, Buchungstext, Auftrag) VALUES (815, 'Bewirtung Kunde', %1)")
+                           .arg(-eintrag)));
+        Rueckschreibung r = Rueckschreibung::kassenbucheintrag(QStringLiteral("Kassenbuch"), QStringLiteral("Eintrag"), eintrag, true);
+        r.mitBuchung(q.lastInsertId().toLongLong());
+        protokoll.vormerken(r);
+        t.commit();
+    }
+    Recorder fb;
+    QCOMPARE(importieren(welt, fb), KassenbuchLauf::Ergebnis::Ausgefuehrt);
+    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 8);
+    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag = %1").arg(-eintrag)).toInt(), 1);
+    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Rueckschreibung")).toInt(), 0);
+    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 9);
 }
 
 void TstKassenbuch::nichtEinlesbar_data()

@@ -163,9 +163,18 @@ void TstJournalTakeBack::cashBookImportTakenBack()
     QVERIFY2(wawi.ready, qPrintable(wawi.error));
     JournalFixture journal;
     QSqlQuery q(journal.db());
-    QVERIFY(q.exec(QStringLiteral("CREATE TABLE MWSTEIN (MWSTSATZ INTEGER PRIMARY KEY, MWST DOUBLE, "
-                                  "MWSTKONTOV INTEGER, MWSTKONTOE INTEGER)")));
-    QVERIFY(q.exec(QStringLiteral("INSERT INTO MWSTEIN VALUES (2, 7, 1771, 1571)")));
+    // The journal's companions as the program ships them: VAT accounts and pending write-backs.
+    for (const char* datei : {"startdb/MWSTEIN.sql", "DateVdb/Rueckschreibung.sql"}) {
+        QFile f(qEnvironmentVariable("FIBU_SOURCE_DIR") + QStringLiteral("/resources/") + QLatin1String(datei));
+        QVERIFY2(f.open(QIODevice::ReadOnly), datei);
+        QString text;
+        for (const QString& zeile : QString::fromUtf8(f.readAll()).split(QLatin1Char('\n')))
+            if (!zeile.trimmed().startsWith(QLatin1String("--")))
+                text += zeile + QLatin1Char('\n');
+        for (const QString& anweisung : text.split(QLatin1Char(';'), Qt::SkipEmptyParts))
+            if (!anweisung.trimmed().isEmpty())
+                QVERIFY2(q.exec(anweisung), qPrintable(q.lastError().text()));
+    }
 
     fibuimport::KassenbuchEinstellungen settings;
     settings.tabelle = QStringLiteral("Kassenbuch");
