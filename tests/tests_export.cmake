@@ -20,3 +20,5 @@ fibu_add_test(NAME tst_datevsatz SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_da
 fibu_add_test(NAME tst_extfregeln SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_extfregeln.cpp LIBS fibu_export)
 fibu_add_test(NAME tst_extf700 SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_extf700.cpp
   ${CMAKE_CURRENT_LIST_DIR}/export/extfreader.h LIBS fibu_export)
+fibu_add_test(NAME tst_exportfileset SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_exportfileset.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/export/exportfixture.h LIBS fibu_export)

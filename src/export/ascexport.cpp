@@ -3,10 +3,11 @@
 #include "export/ansitextwriter.h"
 #include "export/buchungsauswahl.h"
 #include "export/exporterror.h"
+#include "export/exportfileset.h"
 #include "export/extfexport.h"
 #include "store/feedback.h"
 
-#include <QFile>
+#include <QFileInfo>
 
 #include <cmath>
 #include <QSqlError>
@@ -113,13 +114,21 @@ AscExport::AscExport(const QSqlDatabase& journal, const ExportOptionen& optionen
 qint64 AscExport::ASC_Export(const QString& pfad, const QString& trennzeichen)
 {
     // The table first, the file after it: a journal that cannot be read leaves an existing
-    // file of that name as it was.
+    // file of that name as it was; so does a failed write, a cancelled run and an empty one.
     Buchungsauswahl tabelle(journal_);
     oeffnen(tabelle);
-    QFile file(pfad);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw ExportError(QStringLiteral("Die Datei %1 kann nicht erstellt werden: %2").arg(pfad, file.errorString()));
-    return schreiben(tabelle, file, trennzeichen);
+    const QFileInfo ziel(pfad);
+    ExportFileSet dateien(journal_, ziel.absolutePath());
+    const qint64 geschrieben = schreiben(tabelle, dateien.add(ziel.fileName()), trennzeichen);
+    tabelle.schliessen();
+    if (abgebrochen_)
+        return geschrieben;
+    if (geschrieben == 0) {
+        exportMelden(opt_, feedback_, kKeineBuchungenAscii);
+        return 0;
+    }
+    dateien.commit();
+    return geschrieben;
 }
 
 qint64 AscExport::schreiben(QIODevice& datei, const QString& trennzeichen)

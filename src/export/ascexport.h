@@ -8,7 +8,9 @@
 // Call sequence: AscExport run(journal, optionen, feedback); run.schreiben(device, separator).
 // The dialog's filter applies ("Filter ist nicht anwendbar!" when it does not fit, then all
 // rows). Progress is rows written x 100 / rows; feedback.cancelled() is asked once per row and
-// stops the run after the current row (the file keeps the lines written). Errors throw.
+// stops the run after the current row. Errors throw.
+// ASC_Export puts the file in place only when the run got through and wrote at least one row:
+// after an error, a cancel, or with nothing to export an existing file stays as it was.
 
 #include "export/exportoptionen.h"
 
@@ -19,14 +21,17 @@ class Buchungsauswahl;
 class Feedback;
 class QIODevice;
 
+inline const QString kKeineBuchungenAscii = QStringLiteral(
+    "Es gibt keine Buchungen zu exportieren.\rDie Datei wurde nicht geschrieben.");
+
 class AscExport {
 public:
     AscExport(const QSqlDatabase& journal, const ExportOptionen& optionen, Feedback& feedback);
 
     // Returns the number of rows written.
     qint64 schreiben(QIODevice& datei, const QString& trennzeichen);
-    // ASC_Export on a file path: reads the journal, then creates (overwrites) the file and
-    // writes it. A journal that cannot be read throws before the file is touched.
+    // ASC_Export on a file path: reads the journal, writes the file under a temporary name and
+    // replaces the file of that name when the run is complete.
     qint64 ASC_Export(const QString& pfad, const QString& trennzeichen);
 
     bool abgebrochen() const { return abgebrochen_; }

@@ -5,7 +5,7 @@
 #include "export/extfregeln.h"
 #include "export/buchungsauswahl.h"
 #include "export/exporterror.h"
-#include "export/exportmarkierung.h"
+#include "export/exportfileset.h"
 #include "export/personenkonten.h"
 #include "export/statuszeilen.h"
 #include "export/verzeichnispruefung.h"
@@ -13,7 +13,6 @@
 #include "store/feedback.h"
 
 #include <QElapsedTimer>
-#include <QFile>
 #include <QSet>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -24,27 +23,7 @@
 
 namespace {
 
-constexpr int kMarkenJeCommit = 10000;  // bookings per flush and mark commit
-
 const QString kPunkte = QStringLiteral("...");
-
-// Opens a file for the run: overwritten, written without Qt's buffer so every write reaches
-// the file system at once (the marks follow what the file really holds).
-void anlegen(QFile& file)
-{
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate | QIODevice::Unbuffered))
-        throw ExportError(QStringLiteral("Die Datei %1 kann nicht erstellt werden: %2")
-                              .arg(file.fileName(), file.errorString()));
-}
-
-// After a failure: what the writer still holds goes to the file if the file takes it.
-void flushWennMoeglich(AnsiTextWriter& out)
-{
-    try {
-        out.flush();
-    } catch (const std::exception&) {
-    }
-}
 
 }  // namespace
 
@@ -85,20 +64,18 @@ bool ExtfExport::DateV_EXTF_Export()
 {
     if (!exportVerzeichnisPruefen(opt_, feedback_))
         return false;
-    const QString dir = exportVerzeichnisMitTrenner(opt_.verzeichnis);
+    ExportFileSet dateien(journal_, opt_.verzeichnis);
     status_->fortschritt(0);
     if (!feldregelnPruefen())
         return false;
-    bool ok = true;
     if (opt_.mitKonten) {
-        ok = kontenDatei(dir + kDateiKonten);
-        if (opt_.extfVersion == ExtfVersion::V700)
-            ok = debKredDatei(dir + kDateiDebKred) && ok;
+        if (!kontenDatei(dateien))
+            return false;
+        if (opt_.extfVersion == ExtfVersion::V700 && !debKredDatei(dateien))
+            return false;
     }
     status_->fortschritt(30);
-    ok = buchungsDatei(dir + kDateiBuchungen) && ok;
-    status_->fortschritt(100);
-    return ok;
+    return buchungsDatei(dateien);
 }
 
 bool ExtfExport::feldregelnPruefen()
@@ -138,14 +115,18 @@ bool ExtfExport::feldregelnPruefen()
     return false;
 }
 
-bool ExtfExport::kontenDatei(const QString& pfad)
+QIODevice& ExtfExport::anlegen(ExportFileSet& dateien, const QString& name)
 {
     status_->setzen(QStringLiteral("Kopfsatz schreiben ..."), kPunkte, kPunkte);
-    QFile file(pfad);
-    fileName_ = pfad;
-    anlegen(file);
-    AnsiTextWriter out(file);
+    fileName_ = dateien.pfad(name);
+    QIODevice& file = dateien.add(name);
     status_->setzen(2, QStringLiteral("Kopfsatz"));
+    return file;
+}
+
+bool ExtfExport::kontenDatei(ExportFileSet& dateien)
+{
+    AnsiTextWriter out(anlegen(dateien, kDateiKonten));
     try {
         out.writeLine(ExtfFormat::kopfzeileKontenbeschriftungen(kopf()));
         status_->setzen(QStringLiteral("Kontenausgabe ..."), kPunkte, kPunkte);
@@ -153,26 +134,38 @@ bool ExtfExport::kontenDatei(const QString& pfad)
         out.flush();
         return true;
     } catch (const std::exception& e) {
-        flushWennMoeglich(out);
         exportImmerMelden(feedback_, kExportFehler + QStringLiteral("(Konten)\r") + exportErrorText(e));
         return false;
     }
 }
 
-bool ExtfExport::buchungsDatei(const QString& pfad)
+bool ExtfExport::buchungsDatei(ExportFileSet& dateien)
 {
-    status_->setzen(QStringLiteral("Kopfsatz schreiben ..."), kPunkte, kPunkte);
-    QFile file(pfad);
-    fileName_ = pfad;
-    anlegen(file);
-    AnsiTextWriter out(file);
-    status_->setzen(2, QStringLiteral("Kopfsatz"));
-    out.writeLine(ExtfFormat::kopfzeileBuchungsstapel(kopf()));
-    status_->setzen(QStringLiteral("Buchungsausgabe ..."), kPunkte, kPunkte);
-    const bool ok = DateV_EXTF_Buchungen(file, out);
-    status_->fortschritt(70);
-    file.close();
-    return ok;
+    AnsiTextWriter out(anlegen(dateien, kDateiBuchungen));
+    try {
+        out.writeLine(ExtfFormat::kopfzeileBuchungsstapel(kopf()));
+        status_->setzen(QStringLiteral("Buchungsausgabe ..."), kPunkte, kPunkte);
+        DateV_EXTF_Buchungen(out);
+        out.flush();
+        status_->fortschritt(70);
+        if (buchungen_.isEmpty()) {
+            // The files of the last run may not have been sent yet: they stay.
+            exportMelden(opt_, feedback_, opt_.nurNeue ? kKeineNeuenBuchungen : kKeineBuchungen);
+            return true;
+        }
+        QElapsedTimer uhr;
+        uhr.start();
+        dateien.commit(buchungen_);
+        phasen_.marken += uhr.nsecsElapsed();
+        geschrieben_ = buchungen_.size();
+        exportMelden(opt_, feedback_, kExportErfolg);
+        status_->fortschritt(100);
+        return true;
+    } catch (const std::exception& e) {
+        exportMelden(opt_, feedback_, kExportFehler + QStringLiteral("(Buchungen)\r") + exportErrorText(e),
+                     MessageKind::Error);
+        return false;
+    }
 }
 
 // ---- label file ----
@@ -188,13 +181,11 @@ void ExtfExport::DateV_EXTF_Konten(AnsiTextWriter& out)
 
 // ---- debtors and creditors (700) ----
 
-bool ExtfExport::debKredDatei(const QString& pfad)
+bool ExtfExport::debKredDatei(ExportFileSet& dateien)
 {
     status_->setzen(QStringLiteral("Kopfsatz schreiben ..."), kPunkte, kPunkte);
-    QFile file(pfad);
-    fileName_ = pfad;
-    anlegen(file);
-    AnsiTextWriter out(file);
+    fileName_ = dateien.pfad(kDateiDebKred);
+    AnsiTextWriter out(dateien.add(kDateiDebKred));
     try {
         out.writeLine(ExtfFormat::kopfzeileDebitorenKreditoren(kopf()));
         status_->setzen(QStringLiteral("Debitoren / Kreditoren ..."), kPunkte, kPunkte);
@@ -202,7 +193,6 @@ bool ExtfExport::debKredDatei(const QString& pfad)
         out.flush();
         return true;
     } catch (const std::exception& e) {
-        flushWennMoeglich(out);
         exportImmerMelden(feedback_, kExportFehler + QStringLiteral("(Konten)\r") + exportErrorText(e));
         return false;
     }
@@ -244,56 +234,24 @@ void ExtfExport::DateV_EXTF_DebKred(AnsiTextWriter& out)
 
 // ---- booking file ----
 
-bool ExtfExport::DateV_EXTF_Buchungen(QIODevice& datei, AnsiTextWriter& out)
+void ExtfExport::DateV_EXTF_Buchungen(AnsiTextWriter& out)
 {
-    ExportMarkierung marken(journal_);
-    qint64 kopfEnde = 0;
-    bool ok = false;
-    try {
-        status_->setzen(2, QStringLiteral("Buchungsliste verarbeiten"));
-        status_->setzen(3, kPunkte);
-        out.writeLine(ExtfFormat::spaltenBuchungsstapel(opt_.extfVersion));
-        kopfEnde = out.bytesQueued();
-        const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
-        qint64 seitCommit = 0;
-        // The check ran over the same rows and gave the filter's warning already.
-        durchlauf().durchlaufen([&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
-            status_->laufend(b.buchungstext);
-            const ExtfWerte w = ExtfFormat::werte(b, stand.aktuell(), vorgaben);
-            if (!ExtfFormat::ausgelassen(w, opt_.extfVersion))
-                out.writeLine(ExtfFormat::buchungszeile(w, stand.faktor(), opt_.extfVersion));
-            marken.vormerken(b.buchNr, out.bytesQueued());
-            buchungen_ << b.buchNr;
-            if (!ExtfFormat::ausgelassen(w, opt_.extfVersion))
-                summe_ += w.umsatz;
-            if (++seitCommit >= kMarkenJeCommit) {
-                out.flush();
-                marken.festschreiben(out.bytesAccepted());
-                seitCommit = 0;
-            }
-        }, !geprueft_);
-        QElapsedTimer uhr;
-        uhr.start();
-        out.flush();
-        marken.festschreiben(out.bytesAccepted());
-        phasen_.marken += uhr.nsecsElapsed();
-        status_->fortschritt(100);
-        exportMelden(opt_, feedback_, kExportErfolg);
-        ok = true;
-    } catch (const std::exception& e) {
-        // The lines dealt with go into the file as far as it takes them; mark what it holds and
-        // cut off a line the disk took only in part.
-        flushWennMoeglich(out);
-        try {
-            marken.festschreiben(out.bytesAccepted());
-        } catch (const std::exception&) {
+    buchungen_.clear();
+    summe_ = 0;
+    status_->setzen(2, QStringLiteral("Buchungsliste verarbeiten"));
+    status_->setzen(3, kPunkte);
+    out.writeLine(ExtfFormat::spaltenBuchungsstapel(opt_.extfVersion));
+    const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
+    // The check ran over the same rows and gave the filter's warning already.
+    durchlauf().durchlaufen([&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
+        status_->laufend(b.buchungstext);
+        const ExtfWerte w = ExtfFormat::werte(b, stand.aktuell(), vorgaben);
+        const bool ausgelassen = ExtfFormat::ausgelassen(w, opt_.extfVersion);
+        if (!ausgelassen) {
+            out.writeLine(ExtfFormat::buchungszeile(w, stand.faktor(), opt_.extfVersion));
+            summe_ += w.umsatz;
         }
-        const qint64 ganz = std::max(kopfEnde, marken.letztesEnde());
-        if (auto* file = qobject_cast<QFileDevice*>(&datei); file && kopfEnde > 0 && out.bytesAccepted() > ganz)
-            file->resize(ganz);
-        exportMelden(opt_, feedback_, kExportFehler + QStringLiteral("(Buchungen)\r") + exportErrorText(e),
-                     MessageKind::Error);
-    }
-    geschrieben_ = marken.markiert();
-    return ok;
+        buchungen_ << b.buchNr;
+    }, !geprueft_);
+    status_->fortschritt(100);
 }

@@ -4,11 +4,12 @@
 // bookings marked as exported.
 //
 // Call sequence: ExtfExport run(journal, wawi, optionen, feedback); run.DateV_EXTF_Export().
-// The two bodies can be run on any device (tests): write the header line, then
-// DateV_EXTF_Konten(writer) or DateV_EXTF_Buchungen(device, writer).
-// Orders are fetched in blocks of 8,000 bookings and marks committed every 10,000 bookings,
-// each time after the file was flushed: after a failure the marked bookings are exactly those
-// whose lines are in the file, and a half-written line is cut off again.
+// All files of a run go into one ExportFileSet: they are put in place together with the marks
+// of all bookings walked, or (after any error, also a full disk) nothing is written and
+// nothing marked, and the files of the last run stay as they were. So does a run that finds
+// no booking to export; it says so.
+// The bodies can be run on any device (tests): write the header line, then
+// DateV_EXTF_Konten(writer) or DateV_EXTF_Buchungen(writer).
 // Progress and the three status lines go to feedback; messages as the export dialog shows
 // them, suppressed in the unattended run except the "(Konten)" error.
 
@@ -24,6 +25,7 @@
 #include <memory>
 
 class AnsiTextWriter;
+class ExportFileSet;
 class Feedback;
 class QIODevice;
 class QSqlRecord;
@@ -34,6 +36,10 @@ inline const QString kExportFehler = QStringLiteral("Während des Exports ist ei
 inline const QString kExportErfolg = QStringLiteral("Der DateV-Export war erfolgreich!");
 inline const QString kFilterNichtAnwendbar = QStringLiteral("Filter ist nicht anwendbar!");
 inline const QString kKeinZugriffAdressen = QStringLiteral("Keinen Zugriff auf die Warenwirtschafsadressen!\r");
+inline const QString kKeineNeuenBuchungen = QStringLiteral(
+    "Es gibt keine neuen Buchungen im gewählten Zeitraum.\rDie Dateien der letzten Ausgabe bleiben unverändert.");
+inline const QString kKeineBuchungen = QStringLiteral(
+    "Es gibt keine Buchungen im gewählten Zeitraum.\rDie Dateien der letzten Ausgabe bleiben unverändert.");
 inline const QString kDateiBuchungen = QStringLiteral("EXTF_Buchungsstapel.csv");
 inline const QString kDateiKonten = QStringLiteral("EXTF_Sachkontobeschriftungen.csv");
 inline const QString kDateiDebKred = QStringLiteral("EXTF_Debitoren_Kreditoren.csv");
@@ -46,13 +52,15 @@ public:
     ExtfExport(const ExtfExport&) = delete;
     ExtfExport& operator=(const ExtfExport&) = delete;
 
-    // The whole run. True when both files were written completely; a failure to create a
-    // file throws ExportError (the caller's general error report).
+    // The whole run. True when the files were put in place (or there was nothing to export);
+    // a failure to create a file or to complete an earlier run throws ExportError (the
+    // caller's general error report).
     bool DateV_EXTF_Export();
     // Column line and account lines. Throws on error; the caller reports "(Konten)".
     void DateV_EXTF_Konten(AnsiTextWriter& out);
-    // Column line, booking lines and marks; reports success or "(Buchungen)"; true on success.
-    bool DateV_EXTF_Buchungen(QIODevice& datei, AnsiTextWriter& out);
+    // Column line and booking lines; buchungen() then holds the keys of the bookings walked.
+    // Throws on error; the caller reports "(Buchungen)".
+    void DateV_EXTF_Buchungen(AnsiTextWriter& out);
 
     // Debtor/creditor lines of the personal accounts the checked bookings use (700).
     void DateV_EXTF_DebKred(AnsiTextWriter& out);
@@ -60,11 +68,11 @@ public:
     ExtfKopf kopf() const;
     // The bookings that broke a field rule in the last check (the journal can show them).
     const QList<qint64>& verstossBuchNrn() const { return verstossBuchNrn_; }
-    // What the booking file holds after a run: the bookings walked (also those left out)
-    // and the sum of the amounts written.
+    // What the booking file holds after a run: the bookings walked (also those left out, all
+    // of them marked) and the sum of the amounts written.
     const QList<qint64>& buchungen() const { return buchungen_; }
     double summe() const { return summe_; }
-    // The file being written (the dialog's FileName).
+    // The final path of the file being written (the dialog's FileName).
     QString fileName() const { return fileName_; }
     qint64 buchungenGeschrieben() const { return geschrieben_; }
     const ExtfPhasen& phasen() const { return phasen_; }
@@ -74,9 +82,10 @@ private:
     // booking breaks one. Also gathers the personal accounts for the debtor/creditor file.
     bool feldregelnPruefen();
     ExtfDurchlauf durchlauf();
-    bool kontenDatei(const QString& pfad);
-    bool debKredDatei(const QString& pfad);
-    bool buchungsDatei(const QString& pfad);
+    QIODevice& anlegen(ExportFileSet& dateien, const QString& name);
+    bool kontenDatei(ExportFileSet& dateien);
+    bool debKredDatei(ExportFileSet& dateien);
+    bool buchungsDatei(ExportFileSet& dateien);
 
     QSqlDatabase journal_;
     WaWiNachschlag& wawi_;

@@ -19,6 +19,8 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/buchungsauswahl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exportmarkierung.h
   ${CMAKE_CURRENT_LIST_DIR}/exportmarkierung.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exportfileset.h
+  ${CMAKE_CURRENT_LIST_DIR}/exportfileset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wawinachschlag.h
   ${CMAKE_CURRENT_LIST_DIR}/wawinachschlag.cpp
   ${CMAKE_CURRENT_LIST_DIR}/datevsatz.h

@@ -42,8 +42,10 @@ private slots:
     void separator();
     void filter_data();
     void filter();
-    void abortKeepsLinesWritten();
-    void unreadableJournalLeavesFile();
+    void abortStopsAfterCurrentRow();
+    void runReplacesFileWhenComplete();
+    void leavesFileAsItWas_data();
+    void leavesFileAsItWas();
 };
 
 void TstAscExport::headerAndRowsInKeyOrder()
@@ -127,7 +129,7 @@ void TstAscExport::filter()
     QCOMPARE(rec.messages.contains(QStringLiteral("Filter ist nicht anwendbar!")), meldung);
 }
 
-void TstAscExport::abortKeepsLinesWritten()
+void TstAscExport::abortStopsAfterCurrentRow()
 {
     World w;
     for (int i = 0; i < 5; ++i)
@@ -143,13 +145,10 @@ void TstAscExport::abortKeepsLinesWritten()
     QCOMPARE(buffer.data().count("\r\n"), 3);
 }
 
-// The journal is opened before the file is made: when it cannot be read, the run ends with the
-// error and a file of the chosen name keeps its bytes.
-void TstAscExport::unreadableJournalLeavesFile()
+void TstAscExport::runReplacesFileWhenComplete()
 {
     World w;
-    QSqlQuery drop(w.journal());
-    QVERIFY(drop.exec(QStringLiteral("DROP TABLE Buchungen")));
+    w.buchen({});
     const QString pfad = w.out() + QStringLiteral("/buchungen.txt");
     {
         QFile alt(pfad);
@@ -158,10 +157,51 @@ void TstAscExport::unreadableJournalLeavesFile()
     }
     Recorder rec;
     ExportLauf lauf(w.conn, w.journal(), rec);
-    QVERIFY(!lauf.ascii(ExportOptionen{}, pfad, QStringLiteral(";")));
-    QCOMPARE(rec.messages.size(), 1);
-    QVERIFY2(rec.messages.first().contains(QStringLiteral("Buchungen")), qPrintable(rec.messages.first()));
+    QVERIFY(lauf.ascii(ExportOptionen{}, pfad, QStringLiteral(";")));
+    QVERIFY(lesen(pfad).startsWith(kKopf));
+    QCOMPARE(lesen(pfad).count("\r\n"), 2);
+    QCOMPARE(QDir(w.out()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("buchungen.txt")});
+}
+
+void TstAscExport::leavesFileAsItWas_data()
+{
+    QTest::addColumn<QString>("fall");
+    QTest::addColumn<bool>("ok");
+    QTest::addColumn<QString>("meldung");
+    QTest::newRow("unreadable-journal") << "unlesbar" << false << "Buchungen";
+    QTest::newRow("cancelled") << "abbruch" << false << QString();
+    QTest::newRow("nothing-to-export") << "leer" << true << "Es gibt keine Buchungen zu exportieren.";
+}
+
+// The journal cannot be read, the user cancels half-way, or there is nothing to export: a
+// file of the chosen name keeps its bytes and no other file appears.
+void TstAscExport::leavesFileAsItWas()
+{
+    QFETCH(QString, fall);
+    QFETCH(bool, ok);
+    QFETCH(QString, meldung);
+    World w;
+    QSqlQuery q(w.journal());
+    if (fall == QLatin1String("unlesbar"))
+        QVERIFY(q.exec(QStringLiteral("DROP TABLE Buchungen")));
+    if (fall == QLatin1String("abbruch"))
+        for (int i = 0; i < 5; ++i)
+            w.buchen({});
+    const QString pfad = w.out() + QStringLiteral("/buchungen.txt");
+    {
+        QFile alt(pfad);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alt\r\n");
+    }
+    Recorder rec;
+    rec.cancelAfter = fall == QLatin1String("abbruch") ? 2 : -1;
+    ExportLauf lauf(w.conn, w.journal(), rec);
+    QCOMPARE(lauf.ascii(ExportOptionen{}, pfad, QStringLiteral(";")), ok);
+    QCOMPARE(rec.messages.size(), meldung.isEmpty() ? 0 : 1);
+    if (!meldung.isEmpty())
+        QVERIFY2(rec.messages.first().contains(meldung), qPrintable(rec.messages.first()));
     QCOMPARE(lesen(pfad), QByteArray("alt\r\n"));
+    QCOMPARE(QDir(w.out()).entryList(QDir::Files | QDir::Hidden), QStringList{QStringLiteral("buchungen.txt")});
 }
 
 QTEST_GUILESS_MAIN(TstAscExport)

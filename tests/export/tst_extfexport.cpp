@@ -50,26 +50,6 @@ QStringList datei(const World& w, const QString& name)
     return extfreader::lines(lesen(w.out() + QLatin1Char('/') + name));
 }
 
-// A file on a disk that is full after a number of bytes.
-class FullFile : public QFile {
-public:
-    FullFile(const QString& path, qint64 capacity) : QFile(path), capacity_(capacity) {}
-
-protected:
-    qint64 writeData(const char* data, qint64 len) override
-    {
-        const qint64 n = std::min(len, capacity_ - size());
-        if (n <= 0) {
-            setErrorString(QStringLiteral("Auf dem Gerät ist kein Speicherplatz mehr verfügbar"));
-            return -1;
-        }
-        return QFile::writeData(data, n);
-    }
-
-private:
-    qint64 capacity_;
-};
-
 }  // namespace
 
 class TstExtfExport : public QObject {
@@ -88,8 +68,6 @@ private slots:
     void filter();
     void directoryCheck_data();
     void directoryCheck();
-    void diskFullHalfWay_data();
-    void diskFullHalfWay();
     void fileSizeLimitOnRealFiles();
     void ruleBreakingBookingsStopBeforeAnyByte_data();
     void ruleBreakingBookingsStopBeforeAnyByte();
@@ -378,7 +356,7 @@ void TstExtfExport::labelFileWithoutAddressTable_data()
 }
 
 // No address table to put the index on: the access message (not in the unattended run), the
-// "(Konten)" error (always), and the booking file is written all the same.
+// "(Konten)" error (always); the run ends there: no file written, no booking marked.
 void TstExtfExport::labelFileWithoutAddressTable()
 {
     QFETCH(bool, unbeaufsichtigt);
@@ -396,17 +374,15 @@ void TstExtfExport::labelFileWithoutAddressTable()
     const QString konten = QStringLiteral("Während des Exports ist ein Fehler aufgetreten!\r(Konten)\r");
     const QString zugriff = QStringLiteral("Keinen Zugriff auf die Warenwirtschafsadressen!\r");
     const QStringList gezeigt = rec.messages;
-    QCOMPARE(gezeigt.size(), unbeaufsichtigt ? 1 : 3);
+    QCOMPARE(gezeigt.size(), unbeaufsichtigt ? 1 : 2);
     QVERIFY2(gezeigt.filter(konten).size() == 1, qPrintable(gezeigt.join(QLatin1Char('|'))));
     QCOMPARE(gezeigt.filter(zugriff).size(), unbeaufsichtigt ? 0 : 1);
-    QCOMPARE(gezeigt.contains(QStringLiteral("Der DateV-Export war erfolgreich!")), !unbeaufsichtigt);
     if (unbeaufsichtigt)
         QCOMPARE(rec.lines.filter(zugriff).size(), 1);
     if (!unbeaufsichtigt)
         QVERIFY(gezeigt.first().startsWith(zugriff));
-    QCOMPARE(datei(w, QStringLiteral("EXTF_Sachkontobeschriftungen.csv")).size(), 2);
-    QCOMPARE(datei(w, QStringLiteral("EXTF_Buchungsstapel.csv")).size(), 3);
-    QCOMPARE(w.exportiert(), QList<qint64>{1});
+    QVERIFY(QDir(w.out()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+    QVERIFY(w.exportiert().isEmpty());
 }
 
 void TstExtfExport::onlyNewBookingsTwice()
@@ -422,8 +398,13 @@ void TstExtfExport::onlyNewBookingsTwice()
     QCOMPARE(datei(w, QStringLiteral("EXTF_Buchungsstapel.csv")).size(), 2 + 3);
     QCOMPARE(w.exportiert(), (QList<qint64>{1, 2, 3, 4}));
 
+    // Nothing new: said so, and the file of the first run (perhaps not sent yet) stays.
+    const QByteArray erste = lesen(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv"));
+    rec.messages.clear();
     QVERIFY(run(w, optionen(w), rec));
-    QCOMPARE(datei(w, QStringLiteral("EXTF_Buchungsstapel.csv")).size(), 2);
+    QCOMPARE(lesen(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv")), erste);
+    QCOMPARE(rec.messages, QStringList{kKeineNeuenBuchungen});
+    QCOMPARE(QDir(w.out()).entryList(QDir::Files | QDir::Hidden), QStringList{kDateiBuchungen});
 
     ExportOptionen alle = optionen(w);
     alle.nurNeue = false;
@@ -510,76 +491,6 @@ void TstExtfExport::directoryCheck()
     QVERIFY(w.exportiert().isEmpty());
 }
 
-void TstExtfExport::diskFullHalfWay_data()
-{
-    QTest::addColumn<qint64>("capacity");
-    QTest::addColumn<bool>("complete");
-    QTest::newRow("nothing-fits") << qint64(0) << false;
-    QTest::newRow("header-cut") << qint64(300) << false;
-    QTest::newRow("after-11-lines") << qint64(-11) << false;  // negative: header + n lines + half a line
-    QTest::newRow("room-enough") << qint64(10'000'000) << true;
-}
-
-void TstExtfExport::diskFullHalfWay()
-{
-    QFETCH(qint64, capacity);
-    QFETCH(bool, complete);
-    World w;
-    for (int i = 0; i < 40; ++i) {
-        Buchung b;
-        b.buchungsnummer = 100 + i;
-        w.buchen(b);
-    }
-    ExportOptionen o = optionen(w);
-    const QString kopf = ExtfFormat::kopfzeileBuchungsstapel(ExtfKopf{o.erstellt, o.benutzer, o.beraterNr,
-                                                                      o.mandantNr, o.von, o.bis, 1, 5})
-                         + QStringLiteral("\r\n") + ExtfFormat::spaltenBuchungsstapel() + QStringLiteral("\r\n");
-    if (capacity < 0) {
-        const Buchung b;
-        ExtfBuchung muster;
-        muster.brutto = b.brutto;
-        muster.soll = b.soll;
-        muster.haben = b.haben;
-        muster.datum = b.datum;
-        muster.buchungsnummer = QStringLiteral("100");
-        muster.buchungstext = b.text;
-        const qint64 zeile = ExtfFormat::buchungszeile(muster, nullptr, 1, {}).size() + 2;
-        capacity = ZuAnsi(kopf).size() - capacity * zeile + zeile / 2;
-    }
-
-    const QString path = w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv");
-    FullFile file(path, capacity);
-    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Unbuffered));
-    Recorder rec;
-    WaWiNachschlag wawi(w.conn);
-    ExtfExport e(w.journal(), wawi, o, rec);
-    AnsiTextWriter out(file);
-    out.writeLine(ExtfFormat::kopfzeileBuchungsstapel(e.kopf()));
-    QCOMPARE(e.DateV_EXTF_Buchungen(file, out), complete);
-    file.close();
-
-    const QByteArray bytes = lesen(path);
-    QVERIFY(bytes.size() <= capacity);
-    const QStringList lines = extfreader::lines(bytes);
-    const int buchungen = std::max<int>(0, static_cast<int>(lines.size()) - 2);
-    if (buchungen > 0)
-        QVERIFY2(bytes.endsWith("\r\n"), "a half-written line stays in the file");
-    for (int i = 2; i < lines.size(); ++i)
-        QCOMPARE(extfreader::fields(lines.at(i)).size(), 116);
-    QList<qint64> expected;
-    for (int i = 1; i <= buchungen; ++i)
-        expected << i;
-    QCOMPARE(w.exportiert(), expected);
-    if (complete)
-        QCOMPARE(buchungen, 40);
-    if (!complete) {
-        QCOMPARE(rec.messages.size(), 1);
-        QVERIFY(rec.messages.first().startsWith(QStringLiteral("Während des Exports ist ein Fehler aufgetreten!\r(Buchungen)\r")));
-    }
-    if (QTest::currentDataTag() == QByteArray("after-11-lines"))
-        QCOMPARE(buchungen, 11);
-}
-
 namespace {
 
 constexpr rlim_t kDateiGrenze = 400 * 1024;
@@ -621,8 +532,8 @@ int grenzLauf(const QString& dir)
 
 }  // namespace
 
-// The disk fills up under the real run: the label file fits, the booking file stops half-way
-// in a line. The file keeps whole lines only, and exactly their bookings are marked.
+// The disk fills up under the real run: the label file fits, the booking file does not. No
+// booking is marked, and the files of the last run stay as they were, nothing beside them.
 void TstExtfExport::fileSizeLimitOnRealFiles()
 {
     World w;
@@ -635,6 +546,11 @@ void TstExtfExport::fileSizeLimitOnRealFiles()
         w.buchen(b);
     }
     QVERIFY(w.journal().commit());
+    for (const QString& name : {kDateiBuchungen, kDateiKonten}) {
+        QFile alt(w.out() + QLatin1Char('/') + name);
+        QVERIFY(alt.open(QIODevice::WriteOnly));
+        alt.write("alt\r\n");
+    }
 
     QProcess child;
     child.setProgram(QCoreApplication::applicationFilePath());
@@ -652,22 +568,10 @@ void TstExtfExport::fileSizeLimitOnRealFiles()
     QVERIFY2(ausgabe.startsWith(QStringLiteral("Während des Exports ist ein Fehler aufgetreten!\r(Buchungen)\r")),
              qPrintable(ausgabe + QString::fromUtf8(child.readAllStandardError())));
 
-    const QStringList konten = datei(w, QStringLiteral("EXTF_Sachkontobeschriftungen.csv"));
-    QCOMPARE(konten.mid(1), (QStringList{extfreader::kSpaltenKonten, "10001;\"Meier KNr:K1\";\"de-DE\""}));
-    const QByteArray bytes = lesen(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv"));
-    QVERIFY(bytes.size() <= static_cast<qsizetype>(kDateiGrenze));
-    QVERIFY2(bytes.endsWith("1;;\r\n"), "a half-written line stays in the file");
-    const QStringList lines = extfreader::lines(bytes);
-    const int buchungen = static_cast<int>(lines.size()) - 2;
-    QVERIFY(buchungen > 100 && buchungen < kGrenzBuchungen);
-    QList<qint64> expected;
-    for (int i = 0; i < buchungen; ++i) {
-        const QStringList f = extfreader::fields(lines.at(i + 2));
-        QCOMPARE(f.size(), 116);
-        QCOMPARE(f.at(10), QStringLiteral("\"%1\"").arg(1000 + i));
-        expected << i + 1;
-    }
-    QCOMPARE(w.exportiert(), expected);
+    QCOMPARE(QDir(w.out()).entryList(QDir::Files | QDir::Hidden), (QStringList{kDateiBuchungen, kDateiKonten}));
+    QCOMPARE(lesen(w.out() + QLatin1Char('/') + kDateiBuchungen), QByteArray("alt\r\n"));
+    QCOMPARE(lesen(w.out() + QLatin1Char('/') + kDateiKonten), QByteArray("alt\r\n"));
+    QVERIFY(w.exportiert().isEmpty());
 }
 
 int main(int argc, char** argv)

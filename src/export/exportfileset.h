@@ -1,0 +1,62 @@
+#pragma once
+// The files of one export run, put in place together with the run's export marks: all of
+// them or none.
+//
+// Call sequence:
+//   ExportFileSet dateien(journal, verzeichnis);       // completes what an interrupted run left
+//   QIODevice& f = dateien.add("EXTF_Buchungsstapel.csv");   // write the file into f
+//   ...
+//   dateien.commit(buchNrs);   // throws ExportError; afterwards files in place, bookings marked
+// Leaving the scope without commit removes the temporary files: no new file, no mark, and the
+// files of earlier runs stay as they were (also after a failed write or a full disk).
+//
+// commit: every file is written under a temporary name beside its final name and synced to
+// disk; then one journal transaction sets the marks and records the pending renames; then the
+// files are renamed over their final names and the record is cleared. A kill before the
+// transaction leaves the old files and no marks; a kill after it leaves a record that
+// abschliessen() completes: at program start and at the start of every export run (the
+// constructor). The record lives in the journal database (table ExportDateien) beside the
+// marks. The journal connection is not owned; the devices belong to the set.
+
+#include <QList>
+#include <QSqlDatabase>
+#include <QString>
+#include <QStringList>
+
+#include <memory>
+#include <vector>
+
+class QIODevice;
+class QSaveFile;
+
+class ExportFileSet {
+public:
+    // Throws ExportError when the renames of an earlier run cannot be completed: a new run
+    // must not put its files in place before them.
+    ExportFileSet(const QSqlDatabase& journal, const QString& verzeichnis);
+    ~ExportFileSet();
+    ExportFileSet(const ExportFileSet&) = delete;
+    ExportFileSet& operator=(const ExportFileSet&) = delete;
+
+    // A new file by its final name in the directory; the device is open for writing.
+    QIODevice& add(const QString& name);
+    // Syncs the files, marks the bookings (Export=1) and puts the files in place.
+    void commit(const QList<qint64>& buchNrs = {});
+    // The final path of a file added by name.
+    QString pfad(const QString& name) const;
+
+    // Completes the renames of runs whose marks were committed, and removes the temporary
+    // files of runs that never got that far. Returns one German line per rename that failed
+    // (its record stays for the next attempt).
+    static QStringList abschliessen(const QSqlDatabase& journal);
+
+private:
+    struct Datei;
+    void verwerfen();
+
+    QSqlDatabase journal_;
+    QString verzeichnis_;
+    QString lauf_;
+    std::vector<std::unique_ptr<Datei>> dateien_;
+    bool festgeschrieben_ = false;
+};
