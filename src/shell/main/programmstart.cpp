@@ -1,5 +1,6 @@
 #include "shell/main/programmstart.h"
 
+#include "export/exportfileset.h"
 #include "shell/main/areaentries.h"
 #include "store/einstellungen.h"
 #include "store/feedback.h"
@@ -49,6 +50,9 @@ bool Programmstart::lokalStarten()
         return fehlschlag(QStringLiteral("Die lokale Datenbank konnte nicht geöffnet werden!\r")
                           + LokaleDatenbankDatei() + QLatin1Char('\r') + fehler);
     }
+    // Export files whose bookings were marked before the program ended are put in place now.
+    for (const QString& zeile : ExportFileSet::abschliessen(LokaleDatenbank()))
+        feedback_.addMessage(zeile);
     return true;
 }
 
