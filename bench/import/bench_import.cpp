@@ -1,15 +1,28 @@
-// Revenue import of about 10,000 printed documents with 5 positions each from MariaDB over
-// loopback into a fresh local journal (targets: at least 1000 documents per second, at most 6
-// statements to the server per document). Prints documents per second, statements per document
-// and the time split server / local journal / own code. Without FIBU_TEST_MARIADB the benchmark
-// starts its own MariaDB server on 127.0.0.1 and stops it afterwards.
-//   bench_import [documents] [positions]
+// Revenue import from MariaDB (over loopback) and from SQLite into a fresh local journal, at
+// 10,000 and 100,000 generated documents with 5 positions each, each run paired with its floor
+// (importboden.h: the same database work with plain C statements) measured right after it.
+// Prints per run: documents, bookings, time per document, statements, the time split, peak
+// resident memory of the run, and the ratio to the floor (RATIO lines for scripts/bench.sh);
+// then the growth of the time per document from the smaller to the larger size.
+//   bench_import [--mariadb|--sqlite] [--dump FILE] [documents ...]
+// --dump writes the journal, the transfer flags and the personal accounts after the run (to
+// compare two versions on the same data). Without FIBU_TEST_MARIADB the benchmark starts its own
+// MariaDB server on 127.0.0.1 and stops it afterwards.
 #include "../../tests/import/importwelt.h"
+#include "../benchverhaeltnis.h"
+#include "importboden.h"
 
 #include "demodata/benchgenerator.h"
+#include "import/wawizeilen.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
+#include <QFile>
+#include <QSqlQuery>
+#include <QTextStream>
+
+#include <malloc.h>
 
 #include <cstdio>
 
@@ -20,64 +33,255 @@ double sekunden(qint64 ns)
     return double(ns) / 1e9;
 }
 
-}  // namespace
-
-int main(int argc, char** argv)
+// Peak resident memory of the process since the last reset, MB (Linux /proc).
+double spitzeMb()
 {
-    QCoreApplication app(argc, argv);
-    // The generator writes 88 % sales documents (invoices and credit notes): about 10,000 of
-    // them for the default.
-    BenchOptions o;
-    o.belege = argc > 1 ? QByteArray(argv[1]).toInt() : 11400;
-    o.positionen = argc > 2 ? QByteArray(argv[2]).toInt() : 5;
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith("VmHWM:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
 
-    testsupport::OwnMariaDb eigenerServer(QStringLiteral("bench-import"));
-    if (!testsupport::TestMariaDb::available()) {
-        std::printf("bench_import: kein MariaDB-Testserver verfügbar\n");
-        return 1;
+void spitzeZuruecksetzen()
+{
+    malloc_trim(0);
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+QString spaltenliste(const QSqlDatabase& db, const QString& tabelle)
+{
+    using namespace fibuimport;
+    const bool frei[3] = {true, false, false};
+    if (tabelle == QLatin1String("Auftrag")) {
+        ZeilenLeser<BelegZeile> l(tabelle, belegPlan());
+        l.binden(db.record(tabelle));
+        return l.spaltenliste();
     }
-    importwelt::Welt welt(importwelt::Dialekt::MariaDB);
+    if (tabelle == QLatin1String("Positionen")) {
+        ZeilenLeser<PositionsZeile> l(tabelle, positionsPlan(frei));
+        l.binden(db.record(tabelle));
+        return l.spaltenliste();
+    }
+    if (tabelle == QLatin1String("Adressen")) {
+        ZeilenLeser<AdressZeile> l(tabelle, adressPlan());
+        l.binden(db.record(tabelle));
+        return l.spaltenliste();
+    }
+    ZeilenLeser<ArtikelZeile> l(tabelle, artikelPlan(db.record(tabelle).fieldName(0)));
+    l.binden(db.record(tabelle));
+    return l.spaltenliste();
+}
+
+QHash<int, qint64> konten(const QSqlDatabase& db)
+{
+    QHash<int, qint64> k;
+    QSqlQuery q(db);
+    q.exec(QStringLiteral("SELECT Adresse, FibuKontonummer FROM Adressen"));
+    while (q.next())
+        k.insert(q.value(0).toInt(), q.value(1).toLongLong());
+    return k;
+}
+
+// Journal, flags and accounts as text, one line per row, for comparing two versions.
+bool ausgeben(const QString& datei, const QSqlDatabase& journal, const QSqlDatabase& wawi)
+{
+    QFile f(datei);
+    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+        return false;
+    QTextStream out(&f);
+    auto tabelle = [&](const QSqlDatabase& db, const QString& sql) {
+        QSqlQuery q(db);
+        q.setForwardOnly(true);
+        if (!q.exec(sql)) {
+            out << "FEHLER " << q.lastError().text() << "\n";
+            return;
+        }
+        while (q.next()) {
+            QStringList w;
+            for (int i = 0; i < q.record().count(); ++i)
+                w << q.value(i).toString();
+            out << w.join(QLatin1Char('|')) << "\n";
+        }
+    };
+    tabelle(journal, QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr"));
+    tabelle(wawi, QStringLiteral("SELECT Auftrag, Fibu_Forderung, FibuBuchung1, Fibu_Verbindlichkeit FROM Auftrag ORDER BY Auftrag"));
+    tabelle(wawi, QStringLiteral("SELECT Adresse, FibuKontonummer FROM Adressen ORDER BY Adresse"));
+    return true;
+}
+
+struct Messung {
+    double sekundenJeBeleg = 0;
+};
+
+// One size on one dialect: generate, import, floor. False when something failed.
+bool messen(importwelt::Dialekt dialekt, int belege, const QString& dump, Messung& m)
+{
+    const bool maria = dialekt == importwelt::Dialekt::MariaDB;
+    const char* name = maria ? "MariaDB" : "SQLite";
+    importwelt::Welt welt(dialekt);
     if (!welt.bereit()) {
         std::printf("bench_import: %s\n", qPrintable(welt.fehler()));
-        return 1;
+        return false;
     }
     QSqlDatabase db = welt.wawi();
+    BenchOptions o;
+    o.belege = belege;
+    o.positionen = 5;
     QString fehler;
     if (!BenchGenerator::generate(db, o, &fehler)) {
         std::printf("bench_import: Generator: %s\n", qPrintable(fehler));
-        return 1;
+        return false;
     }
+    const QHash<int, qint64> kontenVorher = konten(db);
 
     using namespace fibuimport;
     const QDate heute = QDate::currentDate();
     ImportOptionen optionen;
     optionen.bezahlungen = false;  // the settlement postings book nothing yet
     importwelt::Recorder fb;
-    ImportLauf lauf(welt.verbindung, welt.journal(), importwelt::demoKontext(ImportModus::Erloese), optionen,
-                    PersonenkontoOptionen{});
-    lauf.setZeitraum(heute.addDays(-400), heute);
-    lauf.setOhnePosMod(false);
-    const ImportLauf::Ergebnis e = lauf.ausfuehren(fb);
-    const ImportZaehler& z = lauf.zaehler();
-    if (e != ImportLauf::Ergebnis::Ausgefuehrt || lauf.fehler()) {
-        std::printf("bench_import: Lauf fehlgeschlagen (%d): %s\n", int(e), qPrintable(fb.lines.join(QLatin1Char('\n'))));
-        return 1;
+    ImportZaehler z;
+    QString bedingung;
+    double spitze = 0;
+    spitzeZuruecksetzen();
+    {
+        ImportLauf lauf(welt.verbindung, welt.journal(), importwelt::demoKontext(ImportModus::Erloese), optionen,
+                        PersonenkontoOptionen{});
+        lauf.setZeitraum(heute.addDays(-400), heute);
+        lauf.setOhnePosMod(false);
+        const ImportLauf::Ergebnis e = lauf.ausfuehren(fb);
+        spitze = spitzeMb();
+        z = lauf.zaehler();
+        bedingung = lauf.bedingung();
+        if (e != ImportLauf::Ergebnis::Ausgefuehrt || lauf.fehler()) {
+            std::printf("bench_import: Lauf fehlgeschlagen (%d): %s\n", int(e), qPrintable(fb.lines.join(QLatin1Char('\n'))));
+            return false;
+        }
+    }
+    if (!dump.isEmpty() && !ausgeben(dump, welt.journal(), db))
+        std::printf("bench_import: %s nicht geschrieben\n", qPrintable(dump));
+
+    // The floor does what the run did: as many bookings per document, the same accounts.
+    BodenAuftrag b;
+    b.bedingung = bedingung;
+    b.mandant = 1;
+    b.belegSpalten = spaltenliste(db, QStringLiteral("Auftrag"));
+    b.adresseSpalte = b.belegSpalten.split(QStringLiteral(", ")).indexOf(QStringLiteral("Adresse1"));
+    b.positionsSpalten = spaltenliste(db, QStringLiteral("Positionen"));
+    b.adressSpalten = spaltenliste(db, QStringLiteral("Adressen"));
+    b.artikelSpalten = spaltenliste(db, QStringLiteral("Artikel"));
+    {
+        QSqlQuery q(welt.journal());
+        q.exec(QStringLiteral("SELECT Auftrag, COUNT(*) FROM Buchungen GROUP BY Auftrag"));
+        while (q.next())
+            b.buchungenJeAuftrag.insert(q.value(0).toInt(), q.value(1).toInt());
+        q.exec(QStringLiteral("SELECT sql FROM sqlite_master WHERE type = 'table' AND name = 'Buchungen'"));
+        if (q.next())
+            b.journalSchema = q.value(0).toString();
+    }
+    const QHash<int, qint64> kontenNachher = konten(db);
+    {
+        QSqlQuery q(db);
+        q.exec(QStringLiteral("SELECT Auftrag, Adresse1 FROM Auftrag ORDER BY Mandant, Art, Auftrag"));
+        QSet<int> vergeben;
+        while (q.next()) {
+            const int auftrag = q.value(0).toInt();
+            const int adresse = q.value(1).toInt();
+            if (b.buchungenJeAuftrag.value(auftrag) == 0 || vergeben.contains(adresse))
+                continue;
+            if (kontenNachher.value(adresse) != kontenVorher.value(adresse)) {
+                b.kontoJeAuftrag.insert(auftrag, qMakePair(adresse, kontenNachher.value(adresse)));
+                vergeben.insert(adresse);
+            }
+        }
+    }
+    b.journalDatei = QDir::temp().filePath(QStringLiteral("bench_import_boden_%1.sqlite").arg(QCoreApplication::applicationPid()));
+    BodenErgebnis boden;
+    if (maria) {
+        const QStringList adresse = qEnvironmentVariable("FIBU_TEST_MARIADB").split(QLatin1Char(':'));
+        boden = importBodenMariaDb(b, adresse.value(0), adresse.value(1).toInt(), db.databaseName());
+    } else {
+        db.close();  // the floor opens the file itself
+        boden = importBodenSqlite(b, welt.wawi().databaseName());
+    }
+    QFile::remove(b.journalDatei);
+    QFile::remove(b.journalDatei + QStringLiteral("-wal"));
+    QFile::remove(b.journalDatei + QStringLiteral("-shm"));
+    if (!boden.fehler.isEmpty()) {
+        std::printf("bench_import: Boden: %s\n", qPrintable(boden.fehler));
+        return false;
     }
 
     const double gesamt = sekunden(z.gesamtZeitNs);
-    const double proSekunde = gesamt > 0 ? z.gebucht / gesamt : 0;
-    const double anweisungen = z.gebucht > 0 ? double(z.wawiAnweisungen) / z.gebucht : 0;
     const double server = sekunden(z.wawiZeitNs);
     const double journal = sekunden(z.journalZeitNs);
-    std::printf("Erlösimport MariaDB: %d Vorgänge gelesen, %d gebucht (%d Buchungen) in %.2f s\n", z.vorgaenge,
-                z.gebucht, z.buchungen, gesamt);
-    std::printf("  %.0f Vorgänge/s (Ziel >= 1000) -> %s\n", proSekunde, proSekunde >= 1000 ? "ok" : "ZU LANGSAM");
-    std::printf("  %.2f Anweisungen an den Server je Vorgang (%lld insgesamt, Ziel <= 6) -> %s\n", anweisungen,
-                static_cast<long long>(z.wawiAnweisungen), anweisungen <= 6 ? "ok" : "ZU VIELE");
+    m.sekundenJeBeleg = z.vorgaenge > 0 ? gesamt / z.vorgaenge : 0;
+    std::printf("Erlösimport %s, %d Vorgänge erzeugt: %d gelesen, %d gebucht (%d Buchungen) in %.2f s, %.0f µs je Vorgang\n",
+                name, belege, z.vorgaenge, z.gebucht, z.buchungen, gesamt, 1e6 * m.sekundenJeBeleg);
+    std::printf("  %.2f Anweisungen an den Server je Vorgang (%lld insgesamt)\n",
+                z.vorgaenge > 0 ? double(z.wawiAnweisungen) / z.vorgaenge : 0.0, static_cast<long long>(z.wawiAnweisungen));
     std::printf("  Zeit: Server %.2f s (%.0f %%), lokales Journal %.2f s (%.0f %%, %lld Anweisungen), eigener Code %.2f s (%.0f %%)\n",
                 server, 100 * server / gesamt, journal, 100 * journal / gesamt,
                 static_cast<long long>(z.journalAnweisungen), gesamt - server - journal,
                 100 * (gesamt - server - journal) / gesamt);
+    std::printf("  Spitze Arbeitsspeicher im Lauf: %.0f MB (Ziel < 250 MB) -> %s\n", spitze, spitze < 250 ? "ok" : "ZU VIEL");
+    std::printf("  Boden (C, gleiche Datenbankarbeit): %.2f s, %lld Vorgänge, %lld Positionen, %lld Buchungen; Faktor %.2f (Ziel <= 3) -> %s\n",
+                boden.sekunden, boden.belege, boden.positionen, boden.buchungen, gesamt / boden.sekunden,
+                gesamt / boden.sekunden <= 3 ? "ok" : "ZU LANGSAM");
+    const QByteArray messung = QStringLiteral("import_%1_%2").arg(QString::fromLatin1(name).toLower()).arg(belege).toUtf8();
+    verhaeltnisMelden(messung.constData(), gesamt, boden.sekunden);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    QCoreApplication app(argc, argv);
+    QList<importwelt::Dialekt> dialekte{importwelt::Dialekt::MariaDB, importwelt::Dialekt::SQLite};
+    QList<int> groessen;
+    QString dump;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--mariadb"))
+            dialekte = {importwelt::Dialekt::MariaDB};
+        else if (args[i] == QLatin1String("--sqlite"))
+            dialekte = {importwelt::Dialekt::SQLite};
+        else if (args[i] == QLatin1String("--dump") && i + 1 < args.size())
+            dump = args[++i];
+        else
+            groessen << args[i].toInt();
+    }
+    if (groessen.isEmpty())
+        groessen = {10000, 100000};
+
+    testsupport::OwnMariaDb eigenerServer(QStringLiteral("bench-import"));
+    bool ok = true;
+    for (importwelt::Dialekt d : dialekte) {
+        if (d == importwelt::Dialekt::MariaDB && !testsupport::TestMariaDb::available()) {
+            std::printf("bench_import: kein MariaDB-Testserver verfügbar\n");
+            ok = false;
+            continue;
+        }
+        QList<Messung> messungen;
+        for (int n : groessen) {
+            Messung m;
+            if (!messen(d, n, dump, m)) {
+                ok = false;
+                break;
+            }
+            messungen << m;
+        }
+        if (messungen.size() >= 2 && messungen.first().sekundenJeBeleg > 0) {
+            const double wachstum = messungen.last().sekundenJeBeleg / messungen.first().sekundenJeBeleg;
+            std::printf("  Zeit je Vorgang bei %d gegenüber %d Vorgängen: %.2f-fach (Ziel <= 1.2) -> %s\n",
+                        groessen.last(), groessen.first(), wachstum, wachstum <= 1.2 ? "ok" : "WÄCHST");
+        }
+    }
     std::fflush(stdout);
-    return 0;
+    return ok ? 0 : 1;
 }

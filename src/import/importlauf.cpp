@@ -118,11 +118,10 @@ void ImportLauf::stammdatenLaden()
     QString gruppenFeld = wawi_.felder(QStringLiteral("Warengruppe")).fieldName(0);
     if (gruppenFeld.isEmpty())
         gruppenFeld = QStringLiteral("Warengruppe");
-    ZeilenLeser<WarengruppenZeile> gruppen(QStringLiteral("Warengruppe"), warengruppenPlan(gruppenFeld));
-    gruppen.binden(wawi_.felder(QStringLiteral("Warengruppe")));
-    gruppen.pruefen(FuerBuchung);
-    for (const WarengruppenZeile& g :
-         wawi_.typisiert(gruppen, QStringLiteral("SELECT ") + gruppen.spaltenliste() + QStringLiteral(" FROM Warengruppe")))
+    gruppenLeser_ = ZeilenLeser<WarengruppenZeile>(QStringLiteral("Warengruppe"), warengruppenPlan(gruppenFeld));
+    gruppenLeser_.binden(wawi_.felder(QStringLiteral("Warengruppe")));
+    for (const WarengruppenZeile& g : wawi_.typisiert(
+             gruppenLeser_, QStringLiteral("SELECT ") + gruppenLeser_.spaltenliste() + QStringLiteral(" FROM Warengruppe")))
         stamm_.warengruppen.insert(g.nummer, g);
     for (const QSqlRecord& l : wawi_.zeilen(QStringLiteral("SELECT * FROM Land")))
         stamm_.landEintragen(feldText(l, QStringLiteral("LandName")), feldSchalter(l, QStringLiteral("Aktiv")));
@@ -540,6 +539,7 @@ void ImportLauf::Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedba
     positionsLeser_.pruefen(FuerBuchung);
     adressLeser_.pruefen(FuerBuchung);
     artikelLeser_.pruefen(FuerBuchung);
+    gruppenLeser_.pruefen(FuerBuchung);
     BelegZeile& doc = beleg.zeile;
     const int auftrag = doc.auftrag;
     const int adresse1 = doc.adresse1;

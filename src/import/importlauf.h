@@ -144,6 +144,7 @@ private:
     ZeilenLeser<PositionsZeile> positionsLeser_;
     ZeilenLeser<AdressZeile> adressLeser_;
     ZeilenLeser<ArtikelZeile> artikelLeser_;
+    ZeilenLeser<WarengruppenZeile> gruppenLeser_;
     // Addresses and positions of the current block only.
     QHash<int, AdressZeile> adressen_;
     QHash<int, QVector<PositionsZeile>> positionen_;

@@ -105,6 +105,8 @@ private slots:
     void auswahl_data();
     void auswahl();
     void ohneMonateKeinImport();
+    void fehlendesFeld_data();
+    void fehlendesFeld();
     void abbruchNachDemLaufendenVorgang();
 };
 
@@ -830,6 +832,57 @@ void TstImportLauf::ohneMonateKeinImport()
     QCOMPARE(fb.messages, QStringList{QStringLiteral("Die Warenwirtschaft entspricht nicht der GoBD-Pflicht!")});
     QVERIFY(fb.lines.isEmpty());
     QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 0);
+}
+
+// A merchandise table without a field the posting needs fails every document that would be posted
+// with its error line, instead of booking the field as 0 or empty; a field the rules call optional
+// may be missing.
+void TstImportLauf::fehlendesFeld_data()
+{
+    QTest::addColumn<QString>("tabelle");
+    QTest::addColumn<QString>("feld");
+    QTest::addColumn<bool>("pflicht");
+    QTest::newRow("Betrag") << "Auftrag" << "Betrag" << true;
+    QTest::newRow("Vorgangsnummer") << "Auftrag" << "Vorgangsnummer" << true;
+    QTest::newRow("Gedruckt") << "Auftrag" << "Gedruckt" << true;
+    QTest::newRow("Preis") << "Positionen" << "Preis" << true;
+    QTest::newRow("Verkaufskonto") << "Artikel" << "Verkaufskonto" << true;
+    QTest::newRow("Land der Adresse") << "Adressen" << "Land" << true;
+    QTest::newRow("Konto2 der Warengruppe") << "Warengruppe" << "Konto2" << true;
+    QTest::newRow("USTDatum optional") << "Auftrag" << "USTDatum" << false;
+    QTest::newRow("RabattG optional") << "Positionen" << "RabattG" << false;
+}
+
+void TstImportLauf::fehlendesFeld()
+{
+    QFETCH(QString, tabelle);
+    QFETCH(QString, feld);
+    QFETCH(bool, pflicht);
+    Welt welt{Dialekt::SQLite};
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
+    QVERIFY2(welt.sql(QStringLiteral("ALTER TABLE %1 DROP COLUMN %2").arg(tabelle, feld)), qPrintable(welt.fehler()));
+    const QString markiert = QStringLiteral("SELECT COUNT(*) FROM Auftrag WHERE Fibu_Forderung = 1");
+    const int markiertVorher = Welt::wert(welt.wawi(), markiert).toInt();
+    const QDate heute = QDate::currentDate();
+    Recorder fb;
+    const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb);
+    QCOMPARE(int(l.ergebnis), int(ImportLauf::Ergebnis::Ausgefuehrt));
+    const int gebucht = Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt();
+    if (!pflicht) {
+        QVERIFY2(!l.fehler, qPrintable(fb.lines.join(QLatin1Char('\n'))));
+        QVERIFY(gebucht > 0);
+        return;
+    }
+    QVERIFY(l.fehler);
+    QVERIFY(!fb.fehler().isEmpty());
+    const QString grund = QStringLiteral("\rDer Tabelle %1.DB fehlt das Feld %2").arg(tabelle, feld);
+    for (const QString& zeile : fb.fehler())
+        QVERIFY2(zeile.startsWith(QStringLiteral("Fehler beim Importieren Auftragsnr:")) && zeile.endsWith(grund),
+                 qPrintable(zeile));
+    QCOMPARE(gebucht, 0);
+    QCOMPARE(l.zaehler.gebucht, 0);
+    QCOMPARE(Welt::wert(welt.wawi(), markiert).toInt(), markiertVorher);
 }
 
 // The cancel button is asked once per document; the document in hand is finished and kept.
