@@ -422,6 +422,21 @@ bool ImportLauf::blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedb
 // records cleared. A kill in between leaves records that the next run completes.
 void ImportLauf::blockAbschliessen(Feedback& feedback)
 {
+    // The personal accounts the block gave go first: bookings on an account the addresses do not
+    // keep must not stay.
+    try {
+        wawi_.transaktionFestschreiben();
+    } catch (const std::exception& e) {
+        const QVector<OffenerBeleg> belege = std::exchange(offen_, {});
+        blockTransaktion_.reset();
+        for (const OffenerBeleg& b : belege)
+            belegFehlgeschlagen(b.vorgangsnummer, b.buchungen, fehlerText(e), feedback);
+        if (belege.isEmpty()) {
+            feedback.addMessage(fehlerText(e));
+            error1_ = true;
+        }
+        return;
+    }
     if (!blockTransaktion_)
         return;
     const QVector<OffenerBeleg> belege = std::exchange(offen_, {});
@@ -676,6 +691,8 @@ qint64 ImportLauf::GetKundenKonto(int adresse) const
 
 void ImportLauf::Set_KundenKonto(int adresse, qint64 konto)
 {
+    // Committed with the block (blockAbschliessen), before its bookings.
+    wawi_.transaktionBeginnen();
     if (wawi_.ausfuehren(QStringLiteral("UPDATE Adressen SET FibuKontonummer = ? WHERE Adresse = ?"),
                          {konto, adresse})
             < 1

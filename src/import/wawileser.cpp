@@ -38,6 +38,37 @@ WaWiLeser::WaWiLeser(TQemConnection& verbindung)
 {
 }
 
+WaWiLeser::~WaWiLeser()
+{
+    if (transaktion_)
+        verbindung_.Database().rollback();
+}
+
+void WaWiLeser::transaktionBeginnen()
+{
+    if (transaktion_)
+        return;
+    Stoppuhr uhr(*this);
+    QSqlDatabase db = verbindung_.Database();
+    if (!db.transaction())
+        throw EQemDatabaseError(QStringLiteral("Transaktion der Warenwirtschaft nicht begonnen: ") + db.lastError().text());
+    transaktion_ = true;
+}
+
+void WaWiLeser::transaktionFestschreiben()
+{
+    if (!transaktion_)
+        return;
+    Stoppuhr uhr(*this);
+    transaktion_ = false;
+    QSqlDatabase db = verbindung_.Database();
+    if (!db.commit()) {
+        const QString fehler = db.lastError().text();
+        db.rollback();
+        throw EQemDatabaseError(QStringLiteral("Personenkonten nicht gespeichert: ") + fehler);
+    }
+}
+
 int WaWiLeser::serverType() const
 {
     return verbindung_.SERVER_TYPE >= 0 ? verbindung_.SERVER_TYPE : verbindung_.GetServer_Type();

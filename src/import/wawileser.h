@@ -24,6 +24,16 @@ namespace fibuimport {
 class WaWiLeser {
 public:
     explicit WaWiLeser(TQemConnection& verbindung);
+    ~WaWiLeser();  // an open transaction is rolled back
+    WaWiLeser(const WaWiLeser&) = delete;
+    WaWiLeser& operator=(const WaWiLeser&) = delete;
+
+    // One merchandise transaction for the writes of a block (the personal accounts given in it),
+    // so that a SQLite file syncs once per block: begun by the first write, committed with the
+    // block. Throws EQemDatabaseError.
+    void transaktionBeginnen();
+    void transaktionFestschreiben();
+    bool inTransaktion() const { return transaktion_; }
 
     QVector<QSqlRecord> zeilen(const QString& sql, const QVariantList& werte = {});
     // Rows of `tabelle` whose `feld` is one of `schluessel`, in `ordnung` (SQL ORDER BY text).
@@ -89,6 +99,7 @@ private:
     TQemConnection& verbindung_;
     qint64 anweisungen_ = 0;
     qint64 serverNs_ = 0;
+    bool transaktion_ = false;
 };
 
 }  // namespace fibuimport
