@@ -1,6 +1,8 @@
 #include "shell/main/programmstart.h"
 
 #include "export/exportfileset.h"
+#include "import/rueckschreibung.h"
+#include "import/wawileser.h"
 #include "shell/main/areaentries.h"
 #include "store/einstellungen.h"
 #include "store/feedback.h"
@@ -60,7 +62,22 @@ bool Programmstart::warenwirtschaftStarten(TQemConnection& verbindung)
 {
     if (!schritte_.warenwirtschaft(verbindung, feedback_))
         return fehlschlag({});
+    rueckschreibungenAbschliessen(verbindung);
     return true;
+}
+
+// Postings that an interrupted run committed to the journal get their marks in the merchandise
+// database before anything else reads the documents. What cannot be completed now stays pending;
+// the import posts nothing until it is done.
+void Programmstart::rueckschreibungenAbschliessen(TQemConnection& verbindung)
+{
+    fibuimport::WaWiLeser leser(verbindung);
+    fibuimport::RueckschreibProtokoll protokoll(LokaleDatenbank(), leser);
+    QStringList meldungen;
+    if (!protokoll.abgleichen(&meldungen))
+        fehlerfrei_ = false;
+    for (const QString& m : std::as_const(meldungen))
+        feedback_.addMessage(m);
 }
 
 bool Programmstart::unbeaufsichtigtAusfuehren(TQemConnection& verbindung)

@@ -4,7 +4,8 @@
 //
 //   Programmstart start(kommandozeile, feedback);   // PfadeSetzen; registry configuration
 //   start.lokalStarten();          // structure check, EinstellungenLaden, local database DateV
-//   start.warenwirtschaftStarten(connection);        // product, client and connection
+//   start.warenwirtschaftStarten(connection);        // product, client and connection; the
+//                                  // marks of postings an interrupted run left pending
 //   ... the journal view opens (windowed program only) ...
 //   start.unbeaufsichtigtAusfuehren(connection);     // -IN / -AUS / -INAUS / -KASSE
 //   start.beenden();               // EinstellungenSpeichern, local database closed
@@ -58,6 +59,7 @@ public:
 
 private:
     bool fehlschlag(const QString& meldung);
+    void rueckschreibungenAbschliessen(TQemConnection& verbindung);
 
     Kommandozeile kommandozeile_;
     Feedback& feedback_;
