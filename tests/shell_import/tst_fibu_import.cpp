@@ -3,86 +3,25 @@
 // journal and the documents are flagged, exactly as the import engine run in this process books
 // the same data, on SQLite and on MariaDB; a run that cannot import ends with a non-zero status.
 
-#include "../import/importwelt.h"
+#include "fibuprogramm.h"
 
 #include "demodata/demodaten.h"
-#include "dataaccess/wawiauswahl.h"
 #include "demodata/wawischema.h"
-#include "store/einstellungen.h"
-#include "store/registry.h"
 #include "import/kassenbucheinstellungen.h"
-#include "testsupport.h"
 
-#include <QProcess>
 #include <QSqlDatabase>
-#include <QSqlError>
 #include <QSqlQuery>
 #include <QtTest>
 
 #include <memory>
 
+using fibuprogramm::anzahl;
+using fibuprogramm::Ergebnis;
+using fibuprogramm::starten;
+using fibuprogramm::verbindungEintragen;
+using fibuprogramm::zeilenText;
+
 namespace {
-
-constexpr int kProgramm = 3;
-
-struct Ergebnis {
-    bool beendet = false;
-    int status = -1;
-    QString ausgabe;
-};
-
-Ergebnis starten(const testsupport::TempProgramDir& programm, const QStringList& parameter)
-{
-    QProcessEnvironment umgebung = QProcessEnvironment::systemEnvironment();
-    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
-        umgebung.remove(QLatin1String(name));
-    umgebung.insert(QStringLiteral("QEM_PROGRAM_DIR"), programm.path());
-    umgebung.insert(QStringLiteral("QEM_REGISTRY"), programm.registryFile());
-    QProcess prozess;
-    prozess.setProcessEnvironment(umgebung);
-    prozess.setWorkingDirectory(programm.path());
-    prozess.start(testsupport::binDir() + QStringLiteral("/fibu"), parameter);
-    Ergebnis e;
-    e.beendet = prozess.waitForFinished(120000);
-    if (!e.beendet)
-        prozess.kill();
-    e.status = prozess.exitStatus() == QProcess::NormalExit ? prozess.exitCode() : -1;
-    e.ausgabe = QString::fromUtf8(prozess.readAllStandardOutput() + prozess.readAllStandardError());
-    return e;
-}
-
-int anzahl(const QString& datei, const QString& sql)
-{
-    int n = -1;
-    {
-        QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("pruefung"));
-        db.setDatabaseName(datei);
-        if (db.open()) {
-            QSqlQuery q(db);
-            if (q.exec(sql) && q.next())
-                n = q.value(0).toInt();
-            else
-                qWarning("%s: %s", qPrintable(sql), qPrintable(q.lastError().text()));
-        }
-    }
-    QSqlDatabase::removeDatabase(QStringLiteral("pruefung"));
-    return n;
-}
-
-// The product's connection and client in the registry, and product and client in QemDatev.ini,
-// as an installation has them.
-void verbindungEintragen(const QString& verbindung)
-{
-    {
-        RegistryWechsel wechsel(WaWiAuswahl::produktSchluessel(kProgramm));
-        QVERIFY(EinstellungSchreiben(QStringLiteral("Verzeichnis"), QStringLiteral("SQLVerbindung"), verbindung));
-        QVERIFY(EinstellungSchreiben(QStringLiteral("Mandant"), QStringLiteral("Aktiv"), QStringLiteral("1")));
-    }
-    PfadeSetzen();
-    einstellungen().Qem_Programm = kProgramm;
-    einstellungen().Aktiv_Mandant = 1;
-    QVERIFY(EinstellungenSpeichern());
-}
 
 // The demo merchandise database beside the program, entered as the product's connection.
 void einrichten(const testsupport::TempProgramDir& programm, const QString& wawiDatei, bool mitGoBD)
@@ -100,19 +39,6 @@ void einrichten(const testsupport::TempProgramDir& programm, const QString& wawi
     }
     QSqlDatabase::removeDatabase(QStringLiteral("demo"));
     verbindungEintragen(WawiSchema::sqliteConnectionString(wawiDatei));
-}
-
-// Every row of a query as "field=value" lines, for comparing two databases row by row.
-QStringList zeilenText(const QSqlDatabase& db, const QString& sql)
-{
-    QStringList zeilen;
-    for (const QSqlRecord& r : importwelt::Welt::lesen(db, sql)) {
-        QStringList felder;
-        for (int i = 0; i < r.count(); ++i)
-            felder << r.fieldName(i) + QLatin1Char('=') + r.value(i).toString();
-        zeilen << felder.join(QLatin1Char(' '));
-    }
-    return zeilen;
 }
 
 }  // namespace

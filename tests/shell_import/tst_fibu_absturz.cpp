@@ -1,0 +1,254 @@
+// fibu -IN killed at every commit and write-back of the import (failure points that end the
+// process on the spot, as a kill would) and at random moments, then started again until it ends
+// by itself: the journal equals that of a run that was never interrupted (BuchNr aside), every
+// document carries its flags with FibuBuchung1 on its own booking, nothing is posted twice, every
+// cancellation is reversed once, no write-back stays pending and the journal file is sound; on
+// SQLite and on MariaDB. The documents fill three blocks, some of them cancelled after posting.
+
+#include "fibuprogramm.h"
+
+#include "demodata/benchgenerator.h"
+#include "demodata/wawischema.h"
+#include "store/failpoint.h"
+
+#include <QFile>
+#include <QRandomGenerator>
+
+#include <memory>
+
+using fibuprogramm::Ergebnis;
+using fibuprogramm::starten;
+
+namespace {
+
+constexpr int kBelege = 450;
+
+// What a run leaves behind, in a form that does not depend on BuchNr.
+struct Abbild {
+    QStringList journal;   // every booking without BuchNr, sorted
+    QStringList belege;    // flags per document, FibuBuchung1 as the booking it names
+    QStringList adressen;  // personal accounts
+    int ausstehend = -1;   // pending write-backs
+    QString pruefung;      // PRAGMA integrity_check
+    QString modus;         // journal mode
+};
+
+const QString kBuchungsfelder = QStringLiteral(
+    "Buchungsnummer, Datum, Soll, Haben, Buchungstext, Brutto, Netto, USTBetrag, USTSollKonto, USTHabenKonto, MwSt, "
+    "MwStPro, Export, PrgNr, Mandant, Auftrag, Adresse, Kostenstelle1, Kostenstelle2, Splittnummer, ValutaDatum");
+
+// A world whose merchandise database lies in a file (SQLite) or on the test server (MariaDB).
+class Aufbau {
+public:
+    explicit Aufbau(bool mariaDb)
+    {
+        if (mariaDb) {
+            maria_ = std::make_unique<testsupport::TestMariaDb>(QStringLiteral("absturz"));
+            QVERIFY2(maria_->isValid(), qPrintable(maria_->errorText()));
+            wawi_ = maria_->raw();
+        } else {
+            name_ = QStringLiteral("absturz_wawi");
+            wawi_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name_);
+            wawi_.setDatabaseName(programm_.filePath(QStringLiteral("wawi.sqlite")));
+            QVERIFY(wawi_.open());
+        }
+        BenchOptions o;
+        o.belege = kBelege;
+        o.positionen = 2;
+        QString fehler;
+        QVERIFY2(BenchGenerator::generate(wawi_, o, &fehler), qPrintable(fehler));
+        // All in the last 30 days; every ninth posted earlier and cancelled since, every ninth
+        // cancelled before it was ever posted.
+        const QDate heute = QDate::currentDate();
+        QSqlQuery q(wawi_);
+        for (int tag = 0; tag < 28; ++tag) {
+            q.prepare(QStringLiteral("UPDATE Auftrag SET Vorgangsdatum = ?, Buchdatum = ? WHERE Auftrag % 28 = ? AND Auftrag > 1000"));
+            q.addBindValue(heute.addDays(-tag));
+            q.addBindValue(heute.addDays(-tag));
+            q.addBindValue(tag);
+            QVERIFY2(q.exec(), qPrintable(q.lastError().text()));
+        }
+        QVERIFY(q.exec(QStringLiteral("UPDATE Auftrag SET Storniert = 1, Fibu_Forderung = 1, FibuBuchung1 = 0 WHERE Auftrag % 9 = 4 AND Auftrag > 1000")));
+        QVERIFY(q.exec(QStringLiteral("UPDATE Auftrag SET Storniert = 1, Fibu_Forderung = 0 WHERE Auftrag % 9 = 5 AND Auftrag > 1000")));
+        fibuprogramm::verbindungEintragen(mariaDb ? maria_->connectionString()
+                                                  : WawiSchema::sqliteConnectionString(wawi_.databaseName()));
+        bereit_ = !QTest::currentTestFailed();
+    }
+    ~Aufbau()
+    {
+        wawi_ = QSqlDatabase();
+        if (!name_.isEmpty()) {
+            QSqlDatabase::database(name_, false).close();
+            QSqlDatabase::removeDatabase(name_);
+        }
+    }
+
+    bool bereit() const { return bereit_; }
+    const testsupport::TempProgramDir& programm() const { return programm_; }
+
+    Abbild abbild() const
+    {
+        Abbild a;
+        fibuprogramm::Datei j(programm_.filePath(QStringLiteral("DateVDaten/DateV.sqlite")));
+        a.journal = fibuprogramm::zeilenText(j.db(), QStringLiteral("SELECT %1 FROM Buchungen").arg(kBuchungsfelder));
+        a.journal.sort();
+        QHash<qint64, QString> buchung;
+        for (const QSqlRecord& r : importwelt::Welt::lesen(j.db(), QStringLiteral("SELECT BuchNr, %1 FROM Buchungen").arg(kBuchungsfelder))) {
+            QStringList felder;
+            for (int i = 1; i < r.count(); ++i)
+                felder << r.value(i).toString();
+            buchung.insert(r.value(0).toLongLong(), felder.join(QLatin1Char('|')));
+        }
+        for (const QSqlRecord& r : importwelt::Welt::lesen(wawi_, QStringLiteral("SELECT Auftrag, Fibu_Forderung, Fibu_Verbindlichkeit, FibuBuchung1 FROM Auftrag ORDER BY Auftrag"))) {
+            const qint64 nr = r.value(3).toLongLong();
+            a.belege << QStringLiteral("%1 %2 %3 %4").arg(r.value(0).toString(), r.value(1).toString(), r.value(2).toString(),
+                                                        nr == 0 ? QStringLiteral("0") : buchung.value(nr, QStringLiteral("fehlt")));
+        }
+        a.adressen = fibuprogramm::zeilenText(wawi_, QStringLiteral("SELECT Adresse, FibuKontonummer FROM Adressen ORDER BY Adresse"));
+        a.ausstehend = importwelt::Welt::wert(j.db(), QStringLiteral("SELECT COUNT(*) FROM Rueckschreibung")).toInt();
+        a.pruefung = importwelt::Welt::wert(j.db(), QStringLiteral("PRAGMA integrity_check")).toString();
+        a.modus = importwelt::Welt::wert(j.db(), QStringLiteral("PRAGMA journal_mode")).toString();
+        return a;
+    }
+
+private:
+    testsupport::TempProgramDir programm_;
+    std::unique_ptr<testsupport::TestMariaDb> maria_;
+    QSqlDatabase wawi_;
+    QString name_;
+    bool bereit_ = false;
+};
+
+void vergleichen(const Abbild& ist, const Abbild& referenz)
+{
+    QCOMPARE(ist.pruefung, QStringLiteral("ok"));
+    QCOMPARE(ist.modus, QStringLiteral("delete"));
+    QCOMPARE(ist.ausstehend, 0);
+    QCOMPARE(ist.journal.size(), referenz.journal.size());
+    QCOMPARE(ist.journal, referenz.journal);
+    QCOMPARE(ist.belege, referenz.belege);
+    QCOMPARE(ist.adressen, referenz.adressen);
+}
+
+bool mariaDbFehlt(bool mariaDb)
+{
+    return mariaDb && !testsupport::TestMariaDb::available();
+}
+
+}  // namespace
+
+class TstFibuAbsturz : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void ausfallpunkte_data();
+    void ausfallpunkte();
+    void zufaelligeKills_data();
+    void zufaelligeKills();
+
+private:
+    void referenz(bool mariaDb);
+    QHash<bool, Abbild> referenz_;
+    QHash<bool, qint64> dauerMs_;
+};
+
+void TstFibuAbsturz::initTestCase()
+{
+#ifndef FIBU_FAILPOINTS
+    QSKIP("ohne FIBU_FAILPOINTS gebaut");
+#endif
+}
+
+// The uninterrupted run of each dialect, once.
+void TstFibuAbsturz::referenz(bool mariaDb)
+{
+    if (referenz_.contains(mariaDb))
+        return;
+    Aufbau aufbau(mariaDb);
+    QVERIFY(aufbau.bereit());
+    const Ergebnis e = starten(aufbau.programm(), {QStringLiteral("-IN")});
+    QVERIFY2(e.status == 0, qPrintable(QStringLiteral("status %1\n").arg(e.status) + e.ausgabe));
+    const Abbild a = aufbau.abbild();
+    // Three blocks of documents, reversals among them.
+    QVERIFY2(a.journal.size() > 2 * 200, qPrintable(QString::number(a.journal.size())));
+    QVERIFY(a.journal.filter(QStringLiteral("Buchungstext=Rechnr:")).size() > 10);
+    referenz_.insert(mariaDb, a);
+    dauerMs_.insert(mariaDb, e.dauerMs);
+}
+
+void TstFibuAbsturz::ausfallpunkte_data()
+{
+    QTest::addColumn<bool>("mariaDb");
+    // The points at which the runs one after the other end, each as name:n (the n-th pass).
+    QTest::addColumn<QStringList>("punkte");
+    const QList<QPair<const char*, QStringList>> faelle{
+        {"before the journal commit", {"import.vor-commit:1"}},
+        {"after the journal commit", {"import.nach-commit:1"}},
+        {"after the flags", {"rueckschreibung.nach-wawi:1"}},
+        {"after the second block's commit", {"import.nach-commit:2"}},
+        {"after the second block's flags", {"rueckschreibung.nach-wawi:2"}},
+        {"after a commit, then in the completion at the next start",
+         {"import.nach-commit:2", "rueckschreibung.nach-wawi:1"}},
+    };
+    for (bool maria : {false, true})
+        for (const auto& f : faelle)
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(maria ? "MariaDB" : "SQLite", f.first)))
+                << maria << f.second;
+}
+
+void TstFibuAbsturz::ausfallpunkte()
+{
+    QFETCH(bool, mariaDb);
+    QFETCH(QStringList, punkte);
+    if (mariaDbFehlt(mariaDb))
+        QSKIP("kein MariaDB-Testserver");
+    referenz(mariaDb);
+    if (QTest::currentTestFailed())
+        return;
+
+    Aufbau aufbau(mariaDb);
+    QVERIFY(aufbau.bereit());
+    for (const QString& punkt : punkte) {
+        const Ergebnis e = starten(aufbau.programm(), {QStringLiteral("-IN")}, {QStringLiteral("FIBU_FAILPOINT=") + punkt});
+        QVERIFY2(e.status == failpoint::kProzessendeStatus,
+                 qPrintable(punkt + QStringLiteral(" not reached, status %1\n").arg(e.status) + e.ausgabe));
+    }
+    const Ergebnis e = starten(aufbau.programm(), {QStringLiteral("-IN")});
+    QVERIFY2(e.status == 0, qPrintable(QStringLiteral("status %1\n").arg(e.status) + e.ausgabe));
+    vergleichen(aufbau.abbild(), referenz_.value(mariaDb));
+}
+
+void TstFibuAbsturz::zufaelligeKills_data()
+{
+    QTest::addColumn<bool>("mariaDb");
+    QTest::addColumn<int>("kills");
+    QTest::newRow("SQLite") << false << 6;
+    QTest::newRow("MariaDB") << true << 4;
+}
+
+// Kills at random moments of the run (seed in the output), then a run to the end.
+void TstFibuAbsturz::zufaelligeKills()
+{
+    QFETCH(bool, mariaDb);
+    QFETCH(int, kills);
+    if (mariaDbFehlt(mariaDb))
+        QSKIP("kein MariaDB-Testserver");
+    referenz(mariaDb);
+    if (QTest::currentTestFailed())
+        return;
+
+    const quint32 seed = QRandomGenerator::global()->generate();
+    qInfo("seed %u", seed);
+    QRandomGenerator zufall(seed);
+    Aufbau aufbau(mariaDb);
+    QVERIFY(aufbau.bereit());
+    const int dauer = int(std::max<qint64>(dauerMs_.value(mariaDb), 200));
+    for (int i = 0; i < kills; ++i)
+        starten(aufbau.programm(), {QStringLiteral("-IN")}, {}, zufall.bounded(dauer));
+    const Ergebnis e = starten(aufbau.programm(), {QStringLiteral("-IN")});
+    QVERIFY2(e.status == 0, qPrintable(QStringLiteral("seed %1, status %2\n").arg(seed).arg(e.status) + e.ausgabe));
+    vergleichen(aufbau.abbild(), referenz_.value(mariaDb));
+}
+
+QTEST_GUILESS_MAIN(TstFibuAbsturz)
+#include "tst_fibu_absturz.moc"
