@@ -1,6 +1,7 @@
 # Connection, dialects, dataset core and queries.
 target_sources(fibu_dataaccess PRIVATE
   eqemdatabaseerror.h
+  leseabfrage.h leseabfrage.cpp
   qemlayerstate.h qemlayerstate.cpp
   sqlerrorlog.h sqlerrorlog.cpp
   sqldialect.h sqldialect.cpp

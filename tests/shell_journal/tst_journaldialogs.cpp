@@ -20,6 +20,7 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QRegularExpression>
+#include <QSqlQuery>
 #include <QTextBrowser>
 #include <QTimer>
 #include <QtTest>
@@ -101,6 +102,9 @@ void TstJournalDialogs::localQuery_data()
     QTest::newRow("initial-statement") << QString() << 3 << false;
     QTest::newRow("condition") << "SELECT Buchungsnummer FROM Buchungen WHERE Brutto > 15" << 2 << false;
     QTest::newRow("faulty") << "SELECT * FROM Gibtsnicht" << 0 << true;
+    QTest::newRow("update refused") << "UPDATE Buchungen SET Brutto = 0" << 0 << true;
+    QTest::newRow("second statement refused") << "SELECT * FROM Buchungen; DELETE FROM Buchungen" << 0 << true;
+    QTest::newRow("cte delete refused") << "WITH x AS (SELECT 1) DELETE FROM Buchungen" << 0 << true;
 }
 
 void TstJournalDialogs::localQuery()
@@ -125,6 +129,10 @@ void TstJournalDialogs::localQuery()
         QCOMPARE(feedback.messages.size(), 1);
         QVERIFY(feedback.messages.first().startsWith(QStringLiteral("Die SQL-Anweisung ist fehlerhaft!\r")));
         QVERIFY(feedback.messages.first().size() > TFM_SqlFenster::MeldungFehlerhaft.size());
+        QSqlQuery check(QSqlDatabase::database(QStringLiteral("DateV")));
+        QVERIFY(check.exec(QStringLiteral("SELECT COUNT(*), SUM(Brutto) FROM Buchungen")) && check.next());
+        QCOMPARE(check.value(0).toInt(), 3);
+        QCOMPARE(check.value(1).toDouble(), 60.0);
     } else {
         QVERIFY(feedback.messages.isEmpty());
         // The result is read-only: an edit is refused before it starts.

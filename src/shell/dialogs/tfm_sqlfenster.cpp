@@ -1,6 +1,7 @@
 #include "shell/dialogs/tfm_sqlfenster.h"
 
 #include "dataaccess/eqemdatabaseerror.h"
+#include "dataaccess/leseabfrage.h"
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemquery.h"
 #include "grid/datasetmodel.h"
@@ -128,6 +129,12 @@ void TFM_SqlFenster::fitColumns()
 
 bool TFM_SqlFenster::Button1Click()
 {
+    // Checked before anything is sent: a changing statement cannot be taken back afterwards.
+    const QString abgelehnt = leseabfrageFehler(memo_->toPlainText());
+    if (!abgelehnt.isEmpty()) {
+        feedback_->message(MeldungFehlerhaft + abgelehnt, MessageKind::Error);
+        return false;
+    }
     try {
         query_->Close();
         query_->SetSQL(memo_->toPlainText());
