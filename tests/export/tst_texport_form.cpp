@@ -70,6 +70,7 @@ private slots:
     void attendedMessages_data();
     void attendedMessages();
     void asciiPage();
+    void noSecondRunWhileRunning();
 };
 
 void TstTExportForm::captionsAndHints_data()
@@ -191,6 +192,35 @@ void TstTExportForm::asciiPage()
     QVERIFY(zeilen.at(0).startsWith(QStringLiteral("BuchNr;Buchungsnummer;Datum;")));
     QVERIFY(zeilen.at(1).startsWith(QStringLiteral("1;1;05.03.2024;1200;8400;RE 1;119;")));
     QVERIFY(w.exportiert().isEmpty());
+}
+
+// While a run goes on, a second "&Export" starts nothing and closing waits: a nested run would
+// write over the first run's file and the journal's transaction.
+void TstTExportForm::noSecondRunWhileRunning()
+{
+    testsupport::TempProgramDir dir(false);
+    World w;
+    w.buchen({});
+    TExport_Form form(nullptr, w.conn, w.journal());
+    form.setSeite(0);
+    form.show();
+    const QString datei = w.out() + QStringLiteral("/buchungen.txt");
+    int laeufe = 0;
+    bool zweiterLauf = true;
+    bool knopfFrei = true;
+    form.dateiWaehlen = [&] {
+        ++laeufe;
+        knopfFrei = form.OKBtn->isEnabled();
+        zweiterLauf = form.OKBtnClick();
+        form.reject();
+        return datei;
+    };
+    QVERIFY(form.OKBtnClick());
+    QCOMPARE(laeufe, 1);
+    QVERIFY(!zweiterLauf);
+    QVERIFY(!knopfFrei);
+    QVERIFY(QFile::exists(datei));
+    QVERIFY(form.OKBtn->isEnabled());
 }
 
 void TstTExportForm::controlsAndDefaults()

@@ -367,10 +367,16 @@ void TExport_Form::FilternClick()
 
 bool TExport_Form::OKBtnClick()
 {
-    QApplication::setOverrideCursor(Qt::WaitCursor);
-    QApplication::processEvents();
-    const bool ok = seite() == 1 ? datevExport() : asciiExport();
-    QApplication::restoreOverrideCursor();
+    if (!sperre_.frei())
+        return false;  // a second "&Export" while the run goes on
+    bool ok = false;
+    {
+        LaufSperre::Scope lauf(sperre_, {OKBtn, AbbruchBtn, FilternBtn});
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        QApplication::processEvents();
+        ok = seite() == 1 ? datevExport() : asciiExport();
+        QApplication::restoreOverrideCursor();
+    }
     // Closed at once: the run belongs to this one showing of the dialog.
     if (tag_ == 1)
         FormClose();
@@ -414,6 +420,8 @@ bool TExport_Form::asciiExport()
 
 void TExport_Form::done(int result)
 {
+    if (!sperre_.frei())
+        return;  // closing waits for the run
     FormClose();
     QDialog::done(result);
 }

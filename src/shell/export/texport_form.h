@@ -11,6 +11,7 @@
 // The connection and the journal are not owned.
 
 #include "export/exporteinstellungen.h"
+#include "shell/main/laufsperre.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -114,4 +115,5 @@ private:
     int tag_ = 0;
     bool gezeigt_ = false;
     bool geschlossen_ = false;
+    LaufSperre sperre_;
 };

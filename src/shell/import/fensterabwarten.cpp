@@ -29,12 +29,21 @@ void FensterAbwarten(QWidget* fenster)
 {
     if (!fenster || !fenster->isVisible())
         return;
+    // The run waits for this window: it must take input even while a modal dialog is open.
+    const Qt::WindowModality vorher = fenster->windowModality();
+    if (vorher != Qt::ApplicationModal) {
+        fenster->hide();
+        fenster->setWindowModality(Qt::ApplicationModal);
+        fenster->show();
+    }
     QEventLoop schleife;
     VerbergenBeobachter beobachter(schleife);
     QPointer<QWidget> wache(fenster);
     fenster->installEventFilter(&beobachter);
     QObject::connect(fenster, &QObject::destroyed, &schleife, &QEventLoop::quit);
     schleife.exec();
-    if (wache)
+    if (wache) {
         wache->removeEventFilter(&beobachter);
+        wache->setWindowModality(vorher);
+    }
 }

@@ -267,6 +267,8 @@ void TFM_Import::showEvent(QShowEvent* event)
 
 void TFM_Import::done(int result)
 {
+    if (!sperre_.frei())
+        return;  // closing waits for the run; its wait window cancels it
     if (!geschlossen_)
         FormClose();
     QDialog::done(result);
@@ -396,6 +398,8 @@ void TFM_Import::BitBtn3Click()
 
 std::optional<ImportLauf::Ergebnis> TFM_Import::BitBtn1Click()
 {
+    if (!sperre_.frei())
+        return std::nullopt;  // a second OK while the run goes on
     const QDate von = DateTimePicker1->date();
     const QDate bis = DateTimePicker2->date();
     const ImportOptionen o = optionen();
@@ -418,6 +422,7 @@ std::optional<ImportLauf::Ergebnis> TFM_Import::BitBtn1Click()
     std::optional<ImportLauf::Ergebnis> ergebnis;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
+        LaufSperre::Scope lauf(sperre_, {BitBtn1, BitBtn2, BitBtn3});
         ImportFeedback feedback(this, tag_ == 1);
         try {
             ImportLauf lauf(connection_, journal_, kontext, o, o.personenkontoOptionen(laenge));

@@ -19,6 +19,8 @@
 #include <QDialog>
 #include <QSqlDatabase>
 
+#include "shell/main/laufsperre.h"
+
 #include <optional>
 
 class QButtonGroup;
@@ -123,4 +125,5 @@ private:
     bool error1_ = false;
     bool gezeigt_ = false;
     bool geschlossen_ = false;
+    LaufSperre sperre_;
 };

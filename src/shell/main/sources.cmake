@@ -1,6 +1,9 @@
 # Main window, start-up, unattended start, wait window, message list and the feedback classes.
 target_sources(fibu_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/areaentries.h
+  ${CMAKE_CURRENT_LIST_DIR}/laufsperre.h
+  ${CMAKE_CURRENT_LIST_DIR}/uebersetzung.h
+  ${CMAKE_CURRENT_LIST_DIR}/uebersetzung.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kommandozeile.h
   ${CMAKE_CURRENT_LIST_DIR}/kommandozeile.cpp
   ${CMAKE_CURRENT_LIST_DIR}/twarten.h

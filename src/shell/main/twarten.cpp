@@ -21,6 +21,9 @@ TWarten::TWarten(QWidget* parent)
 {
     setWindowTitle(QStringLiteral("bitte warten ...."));
     setObjectName(QStringLiteral("Warten"));
+    // Above every modal run dialog: "&Abbrechen" must be reachable while the dialog that started
+    // the run is open, and that dialog must not take a second OK while its run goes on.
+    setWindowModality(Qt::ApplicationModal);
     QFont fett = ueberschrift_->font();
     fett.setBold(true);
     ueberschrift_->setFont(fett);
