@@ -4,6 +4,7 @@
 #include "shell/main/kommandozeile.h"
 #include "shell/main/konsolenfeedback.h"
 #include "shell/main/tfm_haupt.h"
+#include "shell/main/uebersetzung.h"
 #include "shell/main/unbeaufsichtigterstart.h"
 
 #include <QApplication>
@@ -50,6 +51,7 @@ int mitFenster(int argc, char** argv)
 {
     QApplication app(argc, argv);
     programmBenennen();
+    deutscheUebersetzungLaden(app);
     QApplication::setApplicationDisplayName(QStringLiteral("Fibu Schnittstelle"));
     // Qt has taken its own options (-platform, -style ...) out of the arguments by now.
     TFM_Haupt::Optionen optionen;

@@ -1,9 +1,11 @@
 #include "shell/main/tfm_haupt.h"
+#include "shell/main/uebersetzung.h"
 #include "store/feedback.h"
 
 #include "testsupport.h"
 
 #include <QAction>
+#include <QDialogButtonBox>
 #include <QFile>
 #include <QMenuBar>
 #include <QMessageBox>
@@ -218,6 +220,17 @@ private slots:
         QVERIFY(haupt.isVisible());
         QTRY_VERIFY_WITH_TIMEOUT(!haupt.isVisible(), 15000);
         QCOMPARE(haupt.ergebnis(), 0);
+    }
+
+    // Last: from here on Qt's own buttons and dialogs speak German, as in the program.
+    void qtDialogsSpeakGerman()
+    {
+        QVERIFY(deutscheUebersetzungLaden(*QCoreApplication::instance()));
+        QDialogButtonBox box(QDialogButtonBox::Ok | QDialogButtonBox::Cancel);
+        QCOMPARE(box.button(QDialogButtonBox::Cancel)->text(), QStringLiteral("Abbrechen"));
+        QMessageBox frage(QMessageBox::Question, QString(), QString(), QMessageBox::Yes | QMessageBox::No);
+        QCOMPARE(frage.button(QMessageBox::No)->text(), QStringLiteral("&Nein"));
+        QCOMPARE(QLocale().toString(1234.5, 'f', 2), QStringLiteral("1.234,50"));
     }
 };
 
