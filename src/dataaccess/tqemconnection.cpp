@@ -4,6 +4,8 @@
 #include "dataaccess/tqemdataset.h"
 
 #include <QAtomicInt>
+#include <QDir>
+#include <QFileInfo>
 #include <QSqlDriver>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -37,6 +39,34 @@ QString TQemConnection::ErrorText(const QSqlError& error)
         text = driver + QStringLiteral(": ") + text;
     return maskPassword(text);
 }
+
+namespace {
+
+// Why a connection failed, in words a user can act on; the driver's own text follows as detail.
+QString verbindungsGrund(const QSqlError& error)
+{
+    const QString t = (error.databaseText() + QLatin1Char(' ') + error.driverText()).toLower();
+    const QString detail = TQemConnection::ErrorText(error);
+    QString grund;
+    if (t.contains(QLatin1String("access denied")) || t.contains(QLatin1String("login failed")))
+        grund = QStringLiteral("Benutzername oder Kennwort wurden vom Datenbankserver abgelehnt.");
+    else if (t.contains(QLatin1String("unknown database")) || t.contains(QLatin1String("cannot open database")))
+        grund = QStringLiteral("Die angegebene Datenbank gibt es auf dem Server nicht.");
+    else if (t.contains(QLatin1String("can't connect")) || t.contains(QLatin1String("unknown mysql server host"))
+             || t.contains(QLatin1String("unknown server host")) || t.contains(QLatin1String("connection refused"))
+             || t.contains(QLatin1String("lost connection")) || t.contains(QLatin1String("timed out")))
+        grund = QStringLiteral("Der Datenbankserver ist nicht erreichbar. Bitte prüfen Sie Servername und Port "
+                               "und ob der Server läuft.");
+    else if (t.contains(QLatin1String("unable to open database file")))
+        grund = QStringLiteral("Die Datenbankdatei kann nicht geöffnet werden (fehlt sie, oder fehlen die Rechte?).");
+    else if (t.contains(QLatin1String("data source name not found")))
+        grund = QStringLiteral("Die ODBC-Datenquelle ist nicht eingerichtet.");
+    else
+        grund = QStringLiteral("Der Datenbanktreiber hat die Verbindung abgelehnt.");
+    return detail.isEmpty() ? grund : grund + QStringLiteral("\r(") + detail + QLatin1Char(')');
+}
+
+}  // namespace
 
 TQemConnection::TQemConnection(QObject* owner) : QObject(owner)
 {
@@ -77,7 +107,7 @@ void TQemConnection::Open()
     if (attached_) {
         QSqlDatabase db = Database();
         if (!db.open())
-            throw EQemDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank: ") + ErrorText(db.lastError()));
+            throw EQemDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank: ") + verbindungsGrund(db.lastError()));
         GetServer_Type();
         emit connectedChanged(true);
         return;
@@ -88,6 +118,12 @@ void TQemConnection::Open()
                                 + maskPassword(connectionString_));
     if (!QSqlDatabase::isDriverAvailable(s.driver))
         throw EQemDatabaseError(QStringLiteral("Der Datenbanktreiber %1 ist nicht installiert.").arg(s.driver));
+    // SQLite would quietly create an empty database in place of a missing file.
+    if (s.driver == QLatin1String("QSQLITE") && s.databaseName != QLatin1String(":memory:")
+        && !s.databaseName.startsWith(QLatin1String("file:")) && !QFileInfo::exists(s.databaseName))
+        throw EQemDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank: Die Datenbankdatei ist nicht "
+                                               "vorhanden:\r")
+                                + QDir::toNativeSeparators(s.databaseName));
     closeOwnDatabase();
     qtName_ = newConnectionName();
     QSqlDatabase db = QSqlDatabase::addDatabase(s.driver, qtName_);
@@ -100,7 +136,7 @@ void TQemConnection::Open()
     db.setPassword(s.password);
     db.setConnectOptions(s.connectOptions);
     if (!db.open()) {
-        const QString message = ErrorText(db.lastError());
+        const QString message = verbindungsGrund(db.lastError());
         db = QSqlDatabase();
         closeOwnDatabase();
         throw EQemDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank: ") + message);

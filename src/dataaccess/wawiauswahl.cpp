@@ -116,9 +116,11 @@ WaWiAuswahl::Ergebnis WaWiAuswahl::ProgrammChange(int art, int programm)
     VerzeichnisAnlegen(einstellungen().TempPfad + QStringLiteral("torv/"));
 
     bool offen = false;
+    QString grund;  // the last failure, so the message says what to mend
     try {
         offen = verbinden(verbindung);
     } catch (const std::exception& e) {
+        grund = fehlerText(e);
         QString neu = verbindung;
         if (editor_ && editor_(neu, fehlerText(e))) {
             try {
@@ -127,13 +129,16 @@ WaWiAuswahl::Ergebnis WaWiAuswahl::ProgrammChange(int art, int programm)
                 // set it.
                 if (offen)
                     EinstellungSchreiben(QStringLiteral("Verzeichnis"), QStringLiteral("SQLVerbindung"), neu);
-            } catch (const std::exception&) {
+            } catch (const std::exception& e2) {
+                grund = fehlerText(e2);
                 offen = false;
             }
         }
     }
     if (!offen) {
-        feedback_.message(QStringLiteral("Keine Verbindung zur Warenwirtschaft!"), MessageKind::Error);
+        feedback_.message(grund.isEmpty() ? QStringLiteral("Keine Verbindung zur Warenwirtschaft!")
+                                          : QStringLiteral("Keine Verbindung zur Warenwirtschaft!\r") + grund,
+                          MessageKind::Error);
         tag_ = -99;
         return Ergebnis::Beenden;
     }

@@ -78,6 +78,8 @@ public:
     const WaWiAnsicht& ansicht() const { return ansicht_; }
     // The window tag: -99 after a failed connection.
     int tag() const { return tag_; }
+    // Whether the last MandantChange found its client in the client table.
+    bool mandantGefunden() const { return mandantGefunden_; }
     // The registry key of the last ProgrammChange (for messages).
     QString letzterSchluessel() const { return schluessel_; }
 

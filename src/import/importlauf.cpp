@@ -101,6 +101,14 @@ void ImportLauf::setZeitraum(const QDate& von, const QDate& bis)
 
 bool ImportLauf::gobdPruefen(Feedback& feedback)
 {
+    // Without a connection the month table cannot be asked for; saying the database is not
+    // fit for the GoBD would send the user looking in the wrong place.
+    if (!wawiVerbindung_.Connected()) {
+        feedback.message(QStringLiteral("Keine Verbindung zur Warenwirtschaft!\rBitte wählen Sie unter "
+                                        "\"Einstellungen - Warenwirtschaft auswählen\" eine Verbindung, die sich öffnen lässt."),
+                         MessageKind::Error);
+        return false;
+    }
     try {
         wawi_.zeilen(QStringLiteral("SELECT * FROM Monate WHERE 1=0"));
         return true;

@@ -243,7 +243,10 @@ void TstWaWiAuswahl::verbindungFehlt()
     QFETCH(int, editor);
     QFETCH(bool, verbunden);
     Umgebung u;
-    const QString kaputt = QStringLiteral("Provider=SQLite;Data Source=/nicht/vorhanden/wawi.sqlite");
+    // A missing file in an existing folder: SQLite must not quietly create an empty database.
+    QTemporaryDir ordner;
+    const QString fehlt = ordner.filePath(QStringLiteral("wawi.sqlite"));
+    const QString kaputt = QStringLiteral("Provider=SQLite;Data Source=") + fehlt;
     Umgebung::setze(torvik, QStringLiteral("Verzeichnis"), QStringLiteral("SQLVerbindung"), kaputt);
     QString gezeigt;
     if (editor > 0) {
@@ -264,18 +267,28 @@ void TstWaWiAuswahl::verbindungFehlt()
         QCOMPARE(EinstellungLesen(QStringLiteral("Verzeichnis"), QStringLiteral("SQLVerbindung")), u.verbindung());
     } else {
         QCOMPARE(e, WaWiAuswahl::Ergebnis::Beenden);
-        QCOMPARE(u.log.meldungen, QStringList{QStringLiteral("Keine Verbindung zur Warenwirtschaft!")});
+        // The message says why, so the user knows what to mend.
+        QCOMPARE(u.log.meldungen.size(), 1);
+        QVERIFY2(u.log.meldungen.first().startsWith(QStringLiteral("Keine Verbindung zur Warenwirtschaft!\r"))
+                     && u.log.meldungen.first().size() > 40,
+                 qPrintable(u.log.meldungen.first()));
         QCOMPARE(u.wawi->tag(), -99);
         QCOMPARE(EinstellungLesen(QStringLiteral("Verzeichnis"), QStringLiteral("SQLVerbindung")), kaputt);
+        QVERIFY(u.log.meldungen.first().contains(QStringLiteral("Die Datenbankdatei ist nicht vorhanden")));
     }
+    QVERIFY(!QFile::exists(fehlt));
 }
 
 void TstWaWiAuswahl::mandantentabelleFehlt()
 {
     Umgebung u;
     QTemporaryDir leer;
+    // An empty database file: it opens, but holds no client table.
+    QFile datei(leer.filePath(QStringLiteral("leer.sqlite")));
+    QVERIFY(datei.open(QIODevice::WriteOnly));
+    datei.close();
     const QString verbindung = QStringLiteral("Provider=SQLite;Data Source=%1;User ID=fibu;Password=geheim")
-                                   .arg(leer.filePath(QStringLiteral("leer.sqlite")));
+                                   .arg(datei.fileName());
     Umgebung::setze(torvik, QStringLiteral("Verzeichnis"), QStringLiteral("SQLVerbindung"), verbindung);
     QCOMPARE(u.wawi->ProgrammChange(1, 3), WaWiAuswahl::Ergebnis::Beenden);
     QCOMPARE(u.log.meldungen.size(), 1);

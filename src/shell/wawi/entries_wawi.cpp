@@ -53,7 +53,8 @@ bool startWaWi(TQemConnection& connection, Feedback& feedback)
     WaWiAuswahl wawi(connection, tblMandant(connection), feedback);
     wawi.setParameter(parameter);
     // Unattended nothing may wait for a user: a failed connection ends the start.
-    if (mitFenstern() && !Kommandozeile::auswerten(parameter).unbeaufsichtigt()) {
+    const bool unbeaufsichtigt = Kommandozeile::auswerten(parameter).unbeaufsichtigt();
+    if (mitFenstern() && !unbeaufsichtigt) {
         wawi.setVerbindungsEditor([](QString& v, const QString& fehler) {
             TVerbindungDialog d(QApplication::activeWindow(), v, fehler);
             if (d.exec() != QDialog::Accepted)
@@ -62,7 +63,28 @@ bool startWaWi(TQemConnection& connection, Feedback& feedback)
             return true;
         });
     }
-    return wawi.ProgrammChange(1, einstellungen().Qem_Programm) != WaWiAuswahl::Ergebnis::Beenden;
+    const WaWiAuswahl::Ergebnis ergebnis = wawi.ProgrammChange(1, einstellungen().Qem_Programm);
+    if (ergebnis == WaWiAuswahl::Ergebnis::Beenden)
+        return false;
+    if (!unbeaufsichtigt)
+        return true;
+    // An unattended run without its product or client would read nothing and report success.
+    if (ergebnis == WaWiAuswahl::Ergebnis::KeineWarenwirtschaft) {
+        feedback.message(QStringLiteral("Ohne eingerichtete Warenwirtschaft kann nichts übernommen werden.\r"
+                                        "Bitte starten Sie das Programm einmal ohne Option und wählen Sie unter "
+                                        "\"Einstellungen - Warenwirtschaft auswählen\" Warenwirtschaft und Mandant."),
+                         MessageKind::Error);
+        return false;
+    }
+    if (!wawi.mandantGefunden()) {
+        feedback.message(QStringLiteral("Der Mandant %1 ist in der Warenwirtschaft nicht vorhanden.\r"
+                                        "Bitte starten Sie das Programm einmal ohne Option und wählen Sie unter "
+                                        "\"Einstellungen - Warenwirtschaft auswählen\" den Mandanten.")
+                             .arg(einstellungen().Aktiv_Mandant),
+                         MessageKind::Error);
+        return false;
+    }
+    return true;
 }
 
 void showWaWiDialog(QWidget* parent, TQemConnection& connection)
