@@ -102,6 +102,11 @@ qint64 BuchungsSchreiber::buche(const Buchung& b, const BelegZeile& beleg, const
 {
     const int nummer = belegnummer(beleg);
     const double vorzeichen = b.art == Ueberzahlung ? -1.0 : 1.0;
+    // Amounts the journal and DATEV cannot hold fail the document instead of being booked.
+    if (!BetragDarstellbar(b.brutto) || !BetragDarstellbar(b.mwst))
+        throw std::runtime_error(QStringLiteral("Ungültiger Betrag: %1 (brutto), %2 (MwSt); erlaubt sind höchstens "
+                                                "10 Vorkommastellen.")
+                                     .arg(b.brutto).arg(b.mwst).toStdString());
     const double brutto = Runden(2, vorzeichen * b.brutto);
     const double mwst = Runden(2, vorzeichen * b.mwst);
     const BuchungsKonten konten = buchungsKonten(kontext_.modus, b.art, b.personenkonto, b.konto);

@@ -2,7 +2,25 @@
 
 #include "store/hilfsfunktionen.h"
 
+#include <stdexcept>
+
 namespace fibuimport {
+
+namespace {
+
+// A number read from a setting or an address, as an account; a value no account can take
+// (1e300, NaN) fails the document instead of becoming some other account.
+qint64 kontoAusText(const QString& text, const QString& was)
+{
+    const auto konto = GanzzahlAus(TextZuZahl(text));
+    if (!konto || *konto > 999999999999999 || *konto < -999999999999999)
+        throw std::runtime_error(QStringLiteral("%1 \"%2\" ergibt keine gültige Kontonummer.")
+                                     .arg(was, text.trimmed())
+                                     .toStdString());
+    return *konto;
+}
+
+}  // namespace
 
 qint64 kleinsteKontonummer(ImportModus modus, int laenge)
 {
@@ -18,7 +36,7 @@ KontoEntscheidung personenkontoWaehlen(ImportModus modus, const PersonenkontoOpt
     KontoEntscheidung ergebnis;
     if (optionen.sammelkonten) {
         const QString text = modus == ImportModus::Eingang ? optionen.kreKonto : optionen.debKonto;
-        ergebnis.konto = static_cast<qint64>(TextZuZahl(text));
+        ergebnis.konto = kontoAusText(text, QStringLiteral("Das Sammelkonto"));
     } else if (e > 0) {
         ergebnis.konto = e;
         return ergebnis;
@@ -29,7 +47,9 @@ KontoEntscheidung personenkontoWaehlen(ImportModus modus, const PersonenkontoOpt
             return hoechstes > m ? hoechstes + 1 : m + 1;
         };
         qint64 r = 0;
-        const qint64 adressNummer = static_cast<qint64>(TextZuZahl(nummer.trimmed()));
+        const qint64 adressNummer = optionen.nummern == KontenNummern::Automatisch
+                                        ? 0
+                                        : kontoAusText(nummer, QStringLiteral("Die Adressnummer"));
         switch (optionen.nummern) {
         case KontenNummern::Adressnummer:
             r = adressNummer < m ? automatisch() : adressNummer;

@@ -70,7 +70,8 @@ double ziffernBisFehler(const QString& text)
         else if (c != QLatin1Char(',') && c != QLatin1Char('.'))
             break;
     }
-    return wert;
+    // Hundreds of digits overflow: such a text is no number at all.
+    return std::isfinite(wert) ? wert : 0;
 }
 
 }  // namespace
@@ -126,4 +127,28 @@ QString ZahlZuText(int places, double value)
 int Maximum(int a, int b)
 {
     return a > b ? a : b;
+}
+
+std::optional<qint64> GanzzahlAus(double wert)
+{
+    if (!std::isfinite(wert))
+        return std::nullopt;
+    const double ganz = std::trunc(wert);
+    // 2^63 is exactly representable; everything below it converts without overflow.
+    if (ganz >= 9223372036854775808.0 || ganz < -9223372036854775808.0)
+        return std::nullopt;
+    return static_cast<qint64>(ganz);
+}
+
+std::optional<int> Int32Aus(double wert)
+{
+    const auto ganz = GanzzahlAus(wert);
+    if (!ganz || *ganz > 2147483647 || *ganz < -2147483647 - 1)
+        return std::nullopt;
+    return static_cast<int>(*ganz);
+}
+
+bool BetragDarstellbar(double betrag)
+{
+    return std::isfinite(betrag) && std::fabs(betrag) <= kGroesterBetrag;
 }

@@ -8,6 +8,8 @@
 
 #include <QtTest>
 
+#include <cmath>
+
 using namespace fibuimport;
 
 namespace {
@@ -45,6 +47,8 @@ private slots:
     void kontenUndTexte();
     void steuerNurWennGerundetNichtNull();
     void belegnummern();
+    void unbuchbareBetraege_data();
+    void unbuchbareBetraege();
 };
 
 void TstBuchungsSchreiber::kontenUndTexte_data()
@@ -182,6 +186,39 @@ void TstBuchungsSchreiber::belegnummern()
         }
     }
     QCOMPARE(nummern, (QList<int>{1, 1, 2, 2, 900, 900, 4, 4}));
+}
+
+// Amounts the journal and DATEV cannot hold are refused before anything is written; the run
+// reports the document as failed.
+void TstBuchungsSchreiber::unbuchbareBetraege_data()
+{
+    QTest::addColumn<double>("brutto");
+    QTest::addColumn<double>("mwst");
+    QTest::newRow("1e300") << 1e300 << 0.0;
+    QTest::newRow("-1e308") << -1e308 << 0.0;
+    QTest::newRow("nan") << std::nan("") << 0.0;
+    QTest::newRow("infinite vat") << 100.0 << HUGE_VAL;
+    QTest::newRow("11 integer digits") << 10000000000.0 << 0.0;
+}
+
+void TstBuchungsSchreiber::unbuchbareBetraege()
+{
+    QFETCH(double, brutto);
+    QFETCH(double, mwst);
+    importwelt::Welt welt(importwelt::Dialekt::SQLite);
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+    BuchungsSchreiber s(welt.journal(), importwelt::demoKontext(ImportModus::Erloese));
+    s.neuerBeleg();
+    Buchung b;
+    b.personenkonto = 10023;
+    b.brutto = brutto;
+    b.mwst = mwst;
+    b.konto = 8400;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             s.buche(b, beleg(4, QStringLiteral("1")), adresse(QStringLiteral("10023"))));
+    QSqlQuery q(welt.journal());
+    QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*) FROM Buchungen")) && q.next());
+    QCOMPARE(q.value(0).toInt(), 0);
 }
 
 QTEST_GUILESS_MAIN(TstBuchungsSchreiber)

@@ -79,6 +79,8 @@ private slots:
     void vorlage();
     void personenkonto_data();
     void personenkonto();
+    void personenkontoUngueltig_data();
+    void personenkontoUngueltig();
     void bedingung_data();
     void bedingung();
     void effektiveArt();
@@ -247,6 +249,31 @@ void TstImportRegeln::personenkonto()
     QCOMPARE(k.speichern, vorhanden <= 0);
     QCOMPARE(gefragt, minimum);
     QCOMPARE(kleinsteKontonummer(ImportModus::Eingang, 6), qint64(700000));
+}
+
+// A collective account or address number that no account can take fails its document.
+void TstImportRegeln::personenkontoUngueltig_data()
+{
+    QTest::addColumn<bool>("sammel");
+    QTest::addColumn<QString>("debKonto");
+    QTest::addColumn<QString>("nummer");
+    QTest::newRow("Sammelkonto 1e300") << true << "1e300" << "5";
+    QTest::newRow("Adressnummer 1e300") << false << "10000" << "1e300";
+    QTest::newRow("Adressnummer 1e20") << false << "10000" << "100000000000000000000";
+}
+
+void TstImportRegeln::personenkontoUngueltig()
+{
+    QFETCH(bool, sammel);
+    QFETCH(QString, debKonto);
+    QFETCH(QString, nummer);
+    PersonenkontoOptionen o;
+    o.sammelkonten = sammel;
+    o.debKonto = debKonto;
+    o.laenge = 5;
+    o.nummern = KontenNummern::Adressnummer;
+    QVERIFY_THROWS_EXCEPTION(std::runtime_error,
+                             personenkontoWaehlen(ImportModus::Erloese, o, 0, nummer, [](qint64) { return qint64(0); }));
 }
 
 void TstImportRegeln::bedingung_data()

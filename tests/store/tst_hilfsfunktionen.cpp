@@ -3,6 +3,8 @@
 #include <QSqlField>
 #include <QtTest>
 
+#include <cmath>
+
 class TstHilfsfunktionen : public QObject {
     Q_OBJECT
 private slots:
@@ -24,6 +26,7 @@ private slots:
         QTest::newRow("negative") << "-3,25" << -3.25;
         QTest::newRow("exponent") << "1e3" << 1000.0;
         QTest::newRow("zero with comma") << "0,00" << 0.0;
+        QTest::newRow("400 digits are no number") << QString(QStringLiteral("1") + QString(400, QLatin1Char('0'))) << 0.0;
     }
     void textZuZahl()
     {
@@ -43,6 +46,37 @@ private slots:
         QCOMPARE(ZahlZuText(2, 1234.5), QStringLiteral("1234,50"));
         QCOMPARE(ZahlZuText(0, -3.0), QStringLiteral("-3"));
         QCOMPARE(Maximum(3, -4), 3);
+    }
+
+    // Read values become integers only when they fit; a cast would turn 1e300 into anything.
+    void ganzzahlGeprueft_data()
+    {
+        QTest::addColumn<double>("wert");
+        QTest::addColumn<bool>("passt64");
+        QTest::addColumn<bool>("passt32");
+        QTest::addColumn<bool>("betrag");
+        QTest::newRow("account") << 10023.0 << true << true << true;
+        QTest::newRow("truncated negative") << -7.9 << true << true << true;
+        QTest::newRow("address 1e10") << 1e10 << true << false << false;
+        QTest::newRow("int max") << 2147483647.0 << true << true << true;
+        QTest::newRow("int max + 1") << 2147483648.0 << true << false << true;
+        QTest::newRow("largest amount") << 9999999999.99 << true << false << true;
+        QTest::newRow("1e300") << 1e300 << false << false << false;
+        QTest::newRow("-1e308") << -1e308 << false << false << false;
+        QTest::newRow("nan") << std::nan("") << false << false << false;
+        QTest::newRow("infinity") << HUGE_VAL << false << false << false;
+    }
+    void ganzzahlGeprueft()
+    {
+        QFETCH(double, wert);
+        QFETCH(bool, passt64);
+        QFETCH(bool, passt32);
+        QFETCH(bool, betrag);
+        QCOMPARE(GanzzahlAus(wert).has_value(), passt64);
+        QCOMPARE(Int32Aus(wert).has_value(), passt32);
+        QCOMPARE(BetragDarstellbar(wert), betrag);
+        if (passt32)
+            QCOMPARE(*Int32Aus(wert), int(std::trunc(wert)));
     }
 
     void texte()
