@@ -72,7 +72,9 @@ void ExportEinstellungen::speichern() const
 void ExportEinstellungen::texteUebernehmen() const
 {
     Einstellungen& e = einstellungen();
-    e.DateV_Path = verzeichnis;
+    // A folder that failed its test shows as "..."; the stored folder stays for the next try.
+    if (!verzeichnis.trimmed().isEmpty() && verzeichnis != kVerzeichnisLeer)
+        e.DateV_Path = verzeichnis;
     e.DateV_DFV = dfv;
     e.DateV_Datennr = datenNr;
     e.DateV_Abrechnr = abrechNr;
@@ -110,5 +112,6 @@ ExportOptionen ExportEinstellungen::inOptionen() const
 
 QString naechsteAbrechnungsnummer(const QString& abrechNr)
 {
-    return QString::number(TextZuGanzzahl(abrechNr) + 1);
+    // Counted in 64 bits: the stored number may be the largest an int holds.
+    return QString::number(qint64(TextZuGanzzahl(abrechNr)) + 1);
 }

@@ -29,8 +29,8 @@ bool ExportLauf::datev(const ExportEinstellungen& werte, const ExportOptionen& o
             verstossBuchNrn_ = run.verstossBuchNrn();
         }
     } catch (const std::exception& e) {
+        // Once: a line of the message list would stand under the last import's headline.
         feedback_.message(exportErrorText(e), MessageKind::Error);
-        feedback_.addMessage(exportErrorText(e));
     }
     einstellungen().DateV_Abrechnr = naechsteAbrechnungsnummer(werte.abrechNr);
     return ok;

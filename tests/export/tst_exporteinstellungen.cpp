@@ -138,6 +138,7 @@ void TstExportEinstellungen::abrechnungsnummer_data()
     QTest::newRow("empty") << "" << "1";
     QTest::newRow("text-after-digits") << "12abc" << "13";
     QTest::newRow("decimal-truncated") << " 7,9 " << "8";
+    QTest::newRow("largest-int-counts-on") << "2147483647" << "2147483648";
 }
 
 void TstExportEinstellungen::abrechnungsnummer()

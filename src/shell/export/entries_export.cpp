@@ -13,7 +13,10 @@ bool unattendedExport(TQemConnection& connection, Feedback& feedback)
     ExportOptionen optionen = werte.inOptionen();
     optionen.unbeaufsichtigt = true;
     ExportLauf lauf(connection, LokaleDatenbank(), feedback);
-    return lauf.datev(werte, optionen);
+    const bool ok = lauf.datev(werte, optionen);
+    // As closing the dialog would: the unattended run ends the dialog's one showing too.
+    werte.speichern();
+    return ok;
 }
 
 void showExportDialog(QWidget* parent, TQemConnection& connection, int page)
