@@ -13,6 +13,7 @@
 #include <QSqlQuery>
 #include <QSqlRecord>
 
+#include <algorithm>
 #include <cmath>
 #include <stdexcept>
 
@@ -20,8 +21,10 @@ namespace fibuimport {
 
 namespace {
 
-// Keys per statement: the statement carries three values per key.
+// Keys per statement: with a booking field the statement carries five values per key, with
+// one flag value for all rows (cash-book entries, payments) one.
 constexpr int kSchluesselJeAnweisung = 200;
+constexpr int kSchluesselJeListe = 500;
 
 QString fehlerText(const std::exception& e)
 {
@@ -119,10 +122,15 @@ void RueckschreibProtokoll::vormerken(Rueckschreibung& r)
             throw std::runtime_error(("Rückschreibung: ungültiger Name " + name).toStdString());
     if (!r.buchungsfeld.isEmpty() && !bezeichnerOk(r.buchungsfeld))
         throw std::runtime_error(("Rückschreibung: ungültiger Name " + r.buchungsfeld).toStdString());
-    QSqlQuery q(journal_);
-    q.prepare(QStringLiteral("INSERT INTO %1 (Art, Tabelle, Schluesselfeld, Schluessel, Kennzeichenfeld, Kennzeichen, "
-                             "Buchungsfeld, BuchNr, ErsteBuchNr, LetzteBuchNr) VALUES (?,?,?,?,?,?,?,?,?,?)")
-                  .arg(tabelle_));
+    // Prepared once for the records of a block; released when they are written back.
+    if (!einfuegen_) {
+        einfuegen_ = std::make_unique<QSqlQuery>(journal_);
+        einfuegen_->prepare(QStringLiteral("INSERT INTO %1 (Art, Tabelle, Schluesselfeld, Schluessel, Kennzeichenfeld, "
+                                           "Kennzeichen, Buchungsfeld, BuchNr, ErsteBuchNr, LetzteBuchNr) "
+                                           "VALUES (?,?,?,?,?,?,?,?,?,?)")
+                                .arg(tabelle_));
+    }
+    QSqlQuery& q = *einfuegen_;
     int i = 0;
     q.bindValue(i++, int(r.art));
     q.bindValue(i++, r.tabelle);
@@ -196,6 +204,7 @@ bool RueckschreibProtokoll::abgleichen(QStringList* meldungen)
 
 QVector<RueckschreibErgebnis> RueckschreibProtokoll::zurueckschreiben(const QVector<Rueckschreibung>& saetze)
 {
+    einfuegen_.reset();
     QVector<RueckschreibErgebnis> ergebnisse(saetze.size());
     // One statement per table and field set: a block's documents, its settlements, its payments.
     QHash<QString, QVector<int>> gruppen;
@@ -210,8 +219,9 @@ QVector<RueckschreibErgebnis> RueckschreibProtokoll::zurueckschreiben(const QVec
     }
     for (const QString& g : std::as_const(reihenfolge)) {
         const QVector<int>& indizes = gruppen[g];
-        for (int ab = 0; ab < indizes.size(); ab += kSchluesselJeAnweisung)
-            gruppeSchreiben(saetze, indizes.mid(ab, kSchluesselJeAnweisung), ergebnisse);
+        const int je = saetze[indizes.first()].buchungsfeld.isEmpty() ? kSchluesselJeListe : kSchluesselJeAnweisung;
+        for (int ab = 0; ab < indizes.size(); ab += je)
+            gruppeSchreiben(saetze, indizes.mid(ab, je), ergebnisse);
     }
     FAILPOINT("rueckschreibung.nach-wawi");
     abschliessen(saetze, ergebnisse);
@@ -257,16 +267,28 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
         }
         schluessel << r.schluessel;
     }
-    QString sql = QStringLiteral("UPDATE %1 SET %2 = CASE %3").arg(muster.tabelle, muster.kennzeichenfeld, muster.schluesselfeld)
-                  + fallK + QStringLiteral(" END");
-    if (mitBuchung)
-        sql += QStringLiteral(", %1 = CASE %2").arg(muster.buchungsfeld, muster.schluesselfeld) + fallB + QStringLiteral(" END");
+    // One flag value for every row (a block of cash-book entries or payments): a plain key list.
+    const bool einWert = !mitBuchung && std::all_of(eindeutig.begin(), eindeutig.end(), [&](int i) {
+        return saetze[i].kennzeichen == muster.kennzeichen;
+    });
+    QString sql;
+    QVariantList werte;
+    if (einWert) {
+        sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(muster.tabelle, muster.kennzeichenfeld);
+        werte = QVariantList{muster.kennzeichen ? 1 : 0} + schluessel;
+    } else {
+        sql = QStringLiteral("UPDATE %1 SET %2 = CASE %3").arg(muster.tabelle, muster.kennzeichenfeld, muster.schluesselfeld)
+              + fallK + QStringLiteral(" END");
+        if (mitBuchung)
+            sql += QStringLiteral(", %1 = CASE %2").arg(muster.buchungsfeld, muster.schluesselfeld) + fallB + QStringLiteral(" END");
+        werte = werteK + werteB + schluessel;
+    }
     sql += QStringLiteral(" WHERE %1 IN (%2)").arg(muster.schluesselfeld, platzhalter(schluessel.size()));
 
     int geaendert = -1;
     QString fehler;
     try {
-        geaendert = wawi_.ausfuehren(sql, werteK + werteB + schluessel);
+        geaendert = wawi_.ausfuehren(sql, werte);
     } catch (const std::exception& e) {
         fehler = fehlerText(e);
     }

@@ -28,9 +28,12 @@
 // (the cash-book table by its first field: Fibu). Table and field names are plain identifiers.
 
 #include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QString>
 #include <QStringList>
 #include <QVector>
+
+#include <memory>
 
 namespace fibuimport {
 
@@ -108,6 +111,7 @@ private:
     QSqlDatabase journal_;
     WaWiLeser& wawi_;
     QString tabelle_;
+    std::unique_ptr<QSqlQuery> einfuegen_;
 };
 
 }  // namespace fibuimport
