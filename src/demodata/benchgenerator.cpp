@@ -38,7 +38,7 @@ public:
     bool run(BenchErgebnis& e, const std::function<void(qint64, qint64)>& progress)
     {
         adressen_ = qMax(10, o_.belege / 20);
-        return stammdaten(e) && belege(e, progress);
+        return stammdaten(e) && belege(e, progress) && kassenbuch(e);
     }
     QString error() const { return error_; }
 
@@ -156,6 +156,35 @@ private:
         e.zahlungen = zah.rowsWritten();
         if (progress)
             progress(o_.belege, o_.belege);
+        return true;
+    }
+
+    bool kassenbuch(BenchErgebnis& e)
+    {
+        struct Satz {
+            int mwst;
+            double prozent;
+            int gegenkonto;
+        };
+        const Satz saetze[] = {{1, 19, 8400}, {2, 7, 8300}, {0, 0, 1360}};
+        WawiInserter kb(db_, QStringLiteral("Kassenbuch"), o_.schema, 500);
+        const QDate heute = QDate::currentDate();
+        for (int i = 0; i < o_.kassenbuch; ++i) {
+            const Satz& s = saetze[i % 3];
+            const bool einnahme = i % 2 == 0;
+            const double brutto = round2(1.0 + (i * 37 % 50000) / 100.0);
+            const double steuer = round2(brutto - brutto / (1.0 + s.prozent / 100.0));
+            if (!kb.add({{"Kasse", QString()}, {"Mandant", 1}, {"Datum", heute.addDays(-(i % 30)).toString(Qt::ISODate)},
+                         {"Belegnummer", i % 4 == 3 ? QString() : QString::number(50000 + i)},
+                         {"Einnahme", einnahme ? brutto : 0.0}, {"Ausgabe", einnahme ? 0.0 : brutto},
+                         {"Steuer", steuer}, {"MwSt", s.mwst}, {"Gegenkonto", einnahme ? s.gegenkonto : 4930},
+                         {"Beschreibung", QStringLiteral("Kassenbeleg %1").arg(i)},
+                         {"Faktor", i % 10 == 9 ? 2.0 : 0.0}, {"Fibu", 0}}))
+                return fail(kb);
+        }
+        if (!kb.flush())
+            return fail(kb);
+        e.kassenbuch = kb.rowsWritten();
         return true;
     }
 

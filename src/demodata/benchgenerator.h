@@ -8,6 +8,8 @@
 // transaction with batched multi-row INSERTs. The data are reproducible (fixed seed): kinds
 // 4 (80 %), 7 (8 %), 16 (10 %), 20 (2 %), all printed; dates spread over the last 365 days;
 // a third paid directly and closed, a fifth with one or two partial payments in Zahlung.
+// `kassenbuch` further cash-book entries of client 1 lie in the last 30 days: receipts and
+// expenses at VAT codes 0, 1 and 2, numeric and empty voucher numbers, every tenth with Faktor 2.
 
 #include "demodata/wawischema.h"
 
@@ -19,6 +21,7 @@
 struct BenchOptions {
     int belege = 1000;
     int positionen = 5;
+    int kassenbuch = 0;
     WawiSchemaOptions schema;
 };
 
@@ -28,6 +31,7 @@ struct BenchErgebnis {
     qint64 zahlungen = 0;
     qint64 adressen = 0;
     qint64 artikel = 0;
+    qint64 kassenbuch = 0;
 };
 
 class BenchGenerator {
