@@ -371,7 +371,7 @@ bool TExport_Form::OKBtnClick()
         return false;  // a second "&Export" while the run goes on
     bool ok = false;
     {
-        LaufSperre::Scope lauf(sperre_, {OKBtn, AbbruchBtn, FilternBtn});
+        LaufSperre::Scope gesperrt(sperre_, {OKBtn, AbbruchBtn, FilternBtn});
         QApplication::setOverrideCursor(Qt::WaitCursor);
         QApplication::processEvents();
         ok = seite() == 1 ? datevExport() : asciiExport();

@@ -422,7 +422,7 @@ std::optional<ImportLauf::Ergebnis> TFM_Import::BitBtn1Click()
     std::optional<ImportLauf::Ergebnis> ergebnis;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
-        LaufSperre::Scope lauf(sperre_, {BitBtn1, BitBtn2, BitBtn3});
+        LaufSperre::Scope gesperrt(sperre_, {BitBtn1, BitBtn2, BitBtn3});
         ImportFeedback feedback(this, tag_ == 1);
         try {
             ImportLauf lauf(connection_, journal_, kontext, o, o.personenkontoOptionen(laenge));

@@ -4,7 +4,7 @@
 // "&Abbrechen" instead). A run started while another is going is refused by begonnen().
 //
 //   if (!sperre_.frei()) return;           // nested start, e.g. a second OK from the keyboard
-//   LaufSperre::Scope lauf(sperre_, {OKBtn, AbbrechenBtn});
+//   LaufSperre::Scope gesperrt(sperre_, {OKBtn, AbbrechenBtn});
 //   ... the run ...                          // buttons enabled again when the scope ends
 //   void reject() override { if (sperre_.frei()) QDialog::reject(); }
 
