@@ -1,9 +1,11 @@
 #include "export/officedocxwriter.h"
 
 #include "export/officetable.h"
-#include "export/officezipwriter.h"
-
 #include <QIODevice>
+
+#include <memory>
+
+#include <zip.h>
 
 namespace {
 
@@ -99,33 +101,81 @@ QString OfficeDocxWriter::runText(const QString& text)
     return out;
 }
 
+namespace {
+
+// The package in memory through libzip; the parts stay alive until the archive is closed.
+struct ZipSourceFree {
+    void operator()(zip_source_t* s) const { zip_source_free(s); }
+};
+using ZipSource = std::unique_ptr<zip_source_t, ZipSourceFree>;
+
+QString zipFehler(zip_error_t* e)
+{
+    return QString::fromUtf8(zip_error_strerror(e));
+}
+
+bool packen(const QList<QPair<QByteArray, QByteArray>>& teile, QByteArray* paket, QString* error)
+{
+    zip_error_t ze;
+    zip_error_init(&ze);
+    ZipSource puffer(zip_source_buffer_create(nullptr, 0, 0, &ze));
+    if (!puffer)
+        return fail(error, zipFehler(&ze));
+    zip_source_keep(puffer.get());  // the archive frees its reference on close; ours reads the bytes
+    zip_t* archiv = zip_open_from_source(puffer.get(), ZIP_TRUNCATE, &ze);
+    if (!archiv) {
+        zip_source_free(puffer.get());  // the reference the archive would have taken over
+        return fail(error, zipFehler(&ze));
+    }
+    for (const auto& [name, daten] : teile) {
+        zip_source_t* teil = zip_source_buffer(archiv, daten.constData(), zip_uint64_t(daten.size()), 0);
+        if (!teil || zip_file_add(archiv, name.constData(), teil, ZIP_FL_ENC_UTF_8) < 0) {
+            zip_source_free(teil);
+            const QString grund = QString::fromUtf8(zip_strerror(archiv));
+            zip_discard(archiv);
+            return fail(error, grund);
+        }
+    }
+    if (zip_close(archiv) < 0) {
+        const QString grund = QString::fromUtf8(zip_strerror(archiv));
+        zip_discard(archiv);
+        return fail(error, grund);
+    }
+    zip_stat_t st;
+    zip_stat_init(&st);
+    if (zip_source_stat(puffer.get(), &st) < 0 || zip_source_open(puffer.get()) < 0)
+        return fail(error, zipFehler(zip_source_error(puffer.get())));
+    paket->resize(qsizetype(st.size));
+    const zip_int64_t gelesen = zip_source_read(puffer.get(), paket->data(), st.size);
+    zip_source_close(puffer.get());
+    if (gelesen != zip_int64_t(st.size))
+        return fail(error, zipFehler(zip_source_error(puffer.get())));
+    return true;
+}
+
+}  // namespace
+
 bool OfficeDocxWriter::write(const OfficeTable& table, QIODevice& device, QString* error)
 {
-    OfficeZipWriter zip(device);
-    if (!zip.addFile(QStringLiteral("[Content_Types].xml"), contentTypes)
-        || !zip.addFile(QStringLiteral("_rels/.rels"), packageRels)
-        || !zip.beginFile(QStringLiteral("word/document.xml")))
-        return fail(error, device.errorString());
     const int columns = table.columnCount();
     QStringList cells;
     for (int c = 0; c < columns; ++c)
         cells.append(table.header(c));
-    zip.write(tableStart(columns));
-    zip.write(tableRow(cells, true));
+    QByteArray document = tableStart(columns);
+    document += tableRow(cells, true);
     const int rows = table.rowCount();
-    QByteArray block;
-    for (int r = 0; r < rows && zip.ok(); ++r) {
+    for (int r = 0; r < rows; ++r) {
         cells.clear();
         for (int c = 0; c < columns; ++c)
             cells.append(table.cell(r, c));
-        block += tableRow(cells, false);
-        if (block.size() > (1 << 20)) {
-            zip.write(block);
-            block.clear();
-        }
+        document += tableRow(cells, false);
     }
-    block += tableEnd();
-    if (!zip.write(block) || !zip.endFile() || !zip.finish())
-        return fail(error, device.errorString().isEmpty() ? QStringLiteral("Datei zu groß") : device.errorString());
+    document += tableEnd();
+    QByteArray paket;
+    if (!packen({{"[Content_Types].xml", contentTypes}, {"_rels/.rels", packageRels}, {"word/document.xml", document}},
+                &paket, error))
+        return false;
+    if (device.write(paket) != paket.size())
+        return fail(error, device.errorString());
     return true;
 }

@@ -1,8 +1,11 @@
 #pragma once
 // Writes an OfficeTable as an Excel workbook (.xlsx, libxlsxwriter): one worksheet named
-// sheetName, the field names in row 1, the cell texts (as text cells) from row 2 on. Rows are
-// streamed (constant memory), so a journal of a million bookings fits; more rows than a
-// worksheet holds (1,048,576 with the header) are refused.
+// sheetName, the captions in row 1 (bold, frozen), the values from row 2 on as a bookkeeper
+// wants them in a spreadsheet: amounts as numbers with two decimals and thousands separators,
+// whole numbers as numbers, dates as dates (dd.mm.yyyy), everything else as text; columns as
+// wide as their caption and first rows need. Rows are streamed (constant memory), so a journal
+// of a million bookings fits; more rows than a worksheet holds (1,048,576 with the header) are
+// refused.
 
 #include <QString>
 

@@ -42,8 +42,6 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exportlauf.h
   ${CMAKE_CURRENT_LIST_DIR}/exportlauf.cpp
   ${CMAKE_CURRENT_LIST_DIR}/officetable.h
-  ${CMAKE_CURRENT_LIST_DIR}/officezipwriter.h
-  ${CMAKE_CURRENT_LIST_DIR}/officezipwriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/officedocxwriter.h
   ${CMAKE_CURRENT_LIST_DIR}/officedocxwriter.cpp
   ${CMAKE_CURRENT_LIST_DIR}/officexlsxwriter.h

@@ -5,7 +5,6 @@
 #include "shell/journal/officeexport.h"
 #include "export/officetable.h"
 #include "export/officexlsxwriter.h"
-#include "export/officezipwriter.h"
 #include "shell/journal/tfm_buchung.h"
 
 #include <QBuffer>
@@ -27,6 +26,12 @@ public:
         static const QList<QStringList> cells{{"100", "Rechnung Müller & Söhne <GmbH>", "1.234,50"},
                                               {"101", "Gutschrift", "-12,50"}};
         return cells[r][c];
+    }
+    QVariant value(int r, int c) const override
+    {
+        static const QList<QVariantList> values{{qint64(100), "Rechnung Müller & Söhne <GmbH>", 1234.5},
+                                                {qint64(101), "Gutschrift", -12.5}};
+        return values[r][c];
     }
 };
 
@@ -115,8 +120,6 @@ class TstOfficeExport : public QObject {
     Q_OBJECT
 private slots:
     void initTestCase();
-    void crc32_data();
-    void crc32();
     void docxPackage();
     void xlsxWorkbook();
     void journalToWorkbook();
@@ -129,24 +132,6 @@ void TstOfficeExport::initTestCase()
 {
     if (QStandardPaths::findExecutable(QStringLiteral("unzip")).isEmpty())
         QFAIL("unzip is needed to read the packages back (scripts/install-deps.sh)");
-}
-
-void TstOfficeExport::crc32_data()
-{
-    QTest::addColumn<QByteArray>("data");
-    QTest::addColumn<quint32>("crc");
-    QTest::newRow("empty") << QByteArray() << quint32(0);
-    QTest::newRow("check-value") << QByteArray("123456789") << quint32(0xCBF43926);
-    QTest::newRow("fox") << QByteArray("The quick brown fox jumps over the lazy dog") << quint32(0x414FA339);
-}
-
-void TstOfficeExport::crc32()
-{
-    QFETCH(QByteArray, data);
-    QFETCH(quint32, crc);
-    QCOMPARE(OfficeZipWriter::crc32(data), crc);
-    // Piecewise as the writer streams.
-    QCOMPARE(OfficeZipWriter::crc32(data.mid(4), OfficeZipWriter::crc32(data.left(4))), crc);
 }
 
 void TstOfficeExport::docxPackage()
@@ -178,11 +163,13 @@ void TstOfficeExport::xlsxWorkbook()
     const QByteArray zip = buffer.data();
     QCOMPARE(unzipTest(zip), QByteArray("ok"));
     QCOMPARE(sheetNames(zip), QStringList{QStringLiteral("Primanota")});
+    // Numbers as numbers (the spreadsheet sums them), shown with two decimals.
     const QMap<QString, QString> expected{
         {"A1", "Buchungsnummer"}, {"B1", "Buchungstext"}, {"C1", "Brutto"},
-        {"A2", "100"}, {"B2", "Rechnung Müller & Söhne <GmbH>"}, {"C2", "1.234,50"},
-        {"A3", "101"}, {"B3", "Gutschrift"}, {"C3", "-12,50"}};
+        {"A2", "100"}, {"B2", "Rechnung Müller & Söhne <GmbH>"}, {"C2", "1234.5"},
+        {"A3", "101"}, {"B3", "Gutschrift"}, {"C3", "-12.5"}};
     QCOMPARE(sheetCells(zip), expected);
+    QVERIFY(unzipPart(zip, QStringLiteral("xl/styles.xml")).contains("formatCode=\"#,##0.00\""));
 }
 
 // The journal as the user exports it: the file the opener receives, read back.
@@ -208,15 +195,17 @@ void TstOfficeExport::journalToWorkbook()
     const QByteArray zip = file.readAll();
     QCOMPARE(sheetNames(zip), QStringList{QStringLiteral("Primanota")});
     const QMap<QString, QString> cells = sheetCells(zip);
-    const QStringList header{"Buchungsnummer", "Datum", "Soll", "Haben", "Buchungstext", "Brutto", "Netto",
+    // The grid's captions, not the field names.
+    const QStringList header{"Nr", "Datum", "Soll", "Haben", "Buchungstext", "Brutto", "Netto",
                              "USTSollKonto", "USTHabenKonto", "USTBetrag", "MWSTPro"};
     for (int c = 0; c < header.size(); ++c)
         QCOMPARE(cells.value(QString(QChar('A' + c)) + QStringLiteral("1")), header[c]);
     QCOMPARE(cells.value("A2"), QStringLiteral("100"));
-    QCOMPARE(cells.value("B2"), QStringLiteral("15.03.2024"));
+    QCOMPARE(cells.value("B2"), QStringLiteral("45366"));  // 15.03.2024 as a spreadsheet date
+    QCOMPARE(cells.value("C2"), QStringLiteral("1200"));
     QCOMPARE(cells.value("E2"), QStringLiteral("Rechnung \"Müller\" 100"));
-    QCOMPARE(cells.value("F2"), QStringLiteral("1.234,50"));
-    QCOMPARE(cells.value("F3"), QStringLiteral("-12,50"));
+    QCOMPARE(cells.value("F2"), QStringLiteral("1234.5"));
+    QCOMPARE(cells.value("F3"), QStringLiteral("-12.5"));
     QVERIFY(!cells.contains("A4"));
 }
 
@@ -230,7 +219,8 @@ void TstOfficeExport::exportMessages_data()
     QTest::newRow("word-ok") << false << true << true << OfficeExport::MeldungErfolg;
     QTest::newRow("excel-unwritable") << true << false << true << OfficeExport::FehlerExcel;
     QTest::newRow("word-unwritable") << false << false << true << OfficeExport::FehlerWord;
-    QTest::newRow("word-no-application") << false << true << false << OfficeExport::FehlerWord;
+    // Written but no program to open it: the message says where the file is.
+    QTest::newRow("word-no-application") << false << true << false << OfficeExport::MeldungGespeichert;
 }
 
 void TstOfficeExport::exportMessages()
@@ -257,10 +247,14 @@ void TstOfficeExport::exportMessages()
     });
     const bool ok = excel ? office.GridNachExcel(SmallTable(), QStringLiteral("Primanota"))
                           : office.GridNachWord(SmallTable());
-    QCOMPARE(ok, writable && opens);
+    QCOMPARE(ok, writable);
     QCOMPARE(feedback.messages.size(), 1);
     QVERIFY2(feedback.messages.first().startsWith(message), qPrintable(feedback.messages.first()));
     QCOMPARE(opened.size(), writable ? 1 : 0);
+    if (writable && !opens)
+        QVERIFY(feedback.messages.first().contains(QDir::toNativeSeparators(opened.first())));
+    // Without a folder of its own, the export goes to the user's documents, not a shared temporary folder.
+    QVERIFY(!OfficeExport::standardVerzeichnis().startsWith(QDir::tempPath()));
     if (writable) {
         QVERIFY(QFile::exists(opened.first()));
         QVERIFY(opened.first().endsWith(excel ? QStringLiteral(".xlsx") : QStringLiteral(".docx")));
@@ -276,7 +270,7 @@ void TstOfficeExport::journalCellsAsShown()
     QVERIFY(view.Action_Open());
     auto table = view.officeTable();
     QCOMPARE(table->columnCount(), 11);
-    QCOMPARE(table->header(0), QStringLiteral("Buchungsnummer"));
+    QCOMPARE(table->header(0), QStringLiteral("Nr"));
     QCOMPARE(table->header(10), QStringLiteral("MWSTPro"));
     QCOMPARE(table->rowCount(), 2);
     QCOMPARE(table->cell(0, 1), QStringLiteral("15.03.2024"));

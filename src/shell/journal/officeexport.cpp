@@ -2,13 +2,13 @@
 
 #include "export/officedocxwriter.h"
 #include "export/officexlsxwriter.h"
-#include "store/einstellungen.h"
 #include "store/feedback.h"
 
 #include <QDateTime>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
+#include <QStandardPaths>
 #include <QUrl>
 
 OfficeExport::OfficeExport(Feedback& feedback) : feedback_(feedback)
@@ -16,11 +16,18 @@ OfficeExport::OfficeExport(Feedback& feedback) : feedback_(feedback)
     opener_ = [](const QString& path) { return QDesktopServices::openUrl(QUrl::fromLocalFile(path)); };
 }
 
+QString OfficeExport::standardVerzeichnis()
+{
+    // The user's own documents: the files hold business data and should outlive the session.
+    QString basis = QStandardPaths::writableLocation(QStandardPaths::DocumentsLocation);
+    if (basis.isEmpty())
+        basis = QStandardPaths::writableLocation(QStandardPaths::HomeLocation);
+    return QDir(basis).filePath(QStringLiteral("Fibu Schnittstelle"));
+}
+
 QString OfficeExport::newPath(const QString& suffix) const
 {
-    QString dir = directory_.isEmpty() ? einstellungen().TempPfad : directory_;
-    if (dir.isEmpty())
-        dir = QDir::tempPath();
+    const QString dir = directory_.isEmpty() ? standardVerzeichnis() : directory_;
     QDir().mkpath(dir);
     const QString stamp = QDateTime::currentDateTime().toString(QStringLiteral("yyyyMMdd_HHmmss"));
     QString path = QDir(dir).filePath(QStringLiteral("Primanota_%1.%2").arg(stamp, suffix));
@@ -38,10 +45,11 @@ bool OfficeExport::finish(bool written, const QString& path, const QString& erro
     }
     lastFile_ = path;
     if (!opener_(path)) {
-        feedback_.message(errorText + QStringLiteral("\rDie Datei ") + QDir::toNativeSeparators(path)
-                              + QStringLiteral(" kann nicht geöffnet werden."),
-                          MessageKind::Error);
-        return false;
+        // The export itself worked: tell where the file is, so it can be opened by hand.
+        feedback_.message(MeldungGespeichert + QDir::toNativeSeparators(path)
+                              + QStringLiteral("\rEs ist kein Programm eingerichtet, das diese Datei öffnet."),
+                          MessageKind::Information);
+        return true;
     }
     feedback_.message(MeldungErfolg, MessageKind::Information);
     return true;

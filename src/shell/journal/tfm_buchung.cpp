@@ -49,12 +49,44 @@ class GridTable : public OfficeTable {
 public:
     explicit GridTable(const SqlPageModel& model) : model_(model) {}
     int columnCount() const override { return model_.columns().count(); }
-    QString header(int column) const override { return model_.columns().at(column).fieldName; }
+    QString header(int column) const override
+    {
+        const GridColumn& spalte = model_.columns().at(column);
+        return spalte.title.isEmpty() ? spalte.fieldName : spalte.title;
+    }
     int rowCount() const override { return model_.rowCount(); }
     QString cell(int row, int column) const override
     {
         const QString text = model_.cellText(row, column);
         return text.startsWith(QLatin1Char('{')) ? RTFzuText(text, 0) : text;
+    }
+    // Numbers stay numbers and dates dates, so the spreadsheet can sum and sort them.
+    QVariant value(int row, int column) const override
+    {
+        const QVariant roh = model_.value(row, model_.columns().at(column).fieldName);
+        switch (roh.typeId()) {
+        case QMetaType::Double:
+        case QMetaType::Float:
+            return roh.toDouble();
+        case QMetaType::Int:
+        case QMetaType::LongLong:
+        case QMetaType::UInt:
+        case QMetaType::ULongLong:
+            return roh.toLongLong();
+        case QMetaType::QDate:
+        case QMetaType::QDateTime:
+            return roh.toDate();
+        default:
+            break;
+        }
+        const QString text = cell(row, column);
+        // SQLite hands dates over as ISO text; a cell the grid shows as a date is one.
+        if (!roh.isNull() && text.size() == 10) {
+            const QDate datum = QDate::fromString(roh.toString().left(10), Qt::ISODate);
+            if (datum.isValid() && datum.toString(QStringLiteral("dd.MM.yyyy")) == text)
+                return datum;
+        }
+        return text;
     }
 
 private:
