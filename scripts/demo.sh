@@ -65,6 +65,30 @@ echo "Dateien in $demo/DATEV/:"
 ls -l "$demo/DATEV/" | sed -n '2,$p'
 [ -n "$(ls -A "$demo/DATEV/")" ] || echo "  (keine)"
 
+# The same demo data in DATEV's current layout: a second program directory imports them and
+# exports the EXTF 700 set (with EXTF_Debitoren_Kreditoren.csv) into DATEV/700/ beside the 510 set.
+echo
+echo "== EXTF 700: dieselben Demodaten, Export nach $demo/DATEV/700/"
+demo700=$demo/extf700
+mkdir -p "$demo700" "$demo/DATEV/700" || fail "kann $demo700 nicht anlegen"
+for d in DateVdb startdb help; do
+  [ -d "$bin/$d" ] && { cp -r "$bin/$d" "$demo700/" || fail "kann $d nicht kopieren"; }
+done
+log700=$demo700/fibu-INAUS.log
+(
+  export QEM_PROGRAM_DIR=$demo700 QEM_REGISTRY=$demo700/registry.ini
+  "$bin/fibu-demodb" --sqlite "$demo700/wawi-demo.sqlite" --demo --programmdir "$demo700" \
+    --datev-format 700 --datev-verzeichnis "$demo/DATEV/700" || exit 90
+  unset DISPLAY WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=offscreen
+  cd "$demo700" && timeout 600 "$bin/fibu" -INAUS
+) >"$log700" 2>&1
+rc700=$?
+echo "Rückgabewert: $rc700 (Protokoll: $log700)"
+echo "Dateien in $demo/DATEV/700/:"
+ls -l "$demo/DATEV/700/" | sed -n '2,$p'
+[ $rc700 -eq 0 ] || { cat "$log700"; fail "fibu -INAUS (EXTF 700) endete mit $rc700"; }
+
 if [ $rc -ne 0 ]; then
   # Until import and export are built, the unattended run says so and ends with an error;
   # that is expected and reported, every other failure is passed on.

@@ -73,7 +73,9 @@ bool openMariaDb(QSqlDatabase& db, const QString& address, const QString& user, 
 // The product Qem-Stavro SQL (kind 3) with the demo database and client 1, the export of the
 // personal accounts' labels, and QemDatev.ini
 // with the DATEV target DIR/DATEV/ and the DATEV numbers, as the program reads them there.
-bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung)
+// format "700" chooses the current EXTF layout; datevDir replaces DIR/DATEV/ as the target.
+bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung, const QString& format,
+                                   const QString& datevDir)
 {
     const QString abs = QDir(dir).absolutePath();
     qputenv("QEM_PROGRAM_DIR", abs.toLocal8Bit());
@@ -88,7 +90,8 @@ bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung
         }
     }
     // The demo's DATEV run also writes the account labels of its personal accounts.
-    if (!EinstellungSchreiben(QStringLiteral("TVK_Export"), QStringLiteral("KONTEN_EXP"), QStringLiteral("1"))) {
+    if (!EinstellungSchreiben(QStringLiteral("TVK_Export"), QStringLiteral("KONTEN_EXP"), QStringLiteral("1"))
+        || !EinstellungSchreiben(QStringLiteral("TVK_Export"), QStringLiteral("EXTF_VERSION"), format)) {
         err() << "Registry-Datei nicht geschrieben: " << RegistryDatei() << "\n";
         return false;
     }
@@ -96,7 +99,7 @@ bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung
     Einstellungen& e = einstellungen();
     e.Qem_Programm = programm;
     e.Aktiv_Mandant = 1;
-    e.DateV_Path = abs + QStringLiteral("/DATEV/");
+    e.DateV_Path = datevDir.isEmpty() ? abs + QStringLiteral("/DATEV/") : QDir(datevDir).absolutePath() + QLatin1Char('/');
     e.DateV_DFV = QStringLiteral("QE");
     e.DateV_Datennr = QStringLiteral("1");
     e.DateV_Abrechnr = QStringLiteral("1");
@@ -138,7 +141,9 @@ int main(int argc, char** argv)
                   {QStringLiteral("bench"), QStringLiteral("N Vorgänge mit je M Positionen (mit --bench N M)"), QStringLiteral("N")},
                   {QStringLiteral("without-optional"), QStringLiteral("Tabellen ohne die optionalen Felder")},
                   {QStringLiteral("list"), QStringLiteral("Demobelege mit ihrem Zustand ausgeben")},
-                  {QStringLiteral("programmdir"), QStringLiteral("Demo-Programmverzeichnis einrichten (Registry, QemDatev.ini)"), QStringLiteral("dir")}});
+                  {QStringLiteral("programmdir"), QStringLiteral("Demo-Programmverzeichnis einrichten (Registry, QemDatev.ini)"), QStringLiteral("dir")},
+                  {QStringLiteral("datev-format"), QStringLiteral("DATEV-Format der EXTF-Dateien (510 oder 700)"), QStringLiteral("format"), QStringLiteral("510")},
+                  {QStringLiteral("datev-verzeichnis"), QStringLiteral("Zielverzeichnis des DATEV-Exports (Vorgabe: dir/DATEV)"), QStringLiteral("dir")}});
     p.addPositionalArgument(QStringLiteral("M"), QStringLiteral("Positionen je Vorgang (nach --bench N)"), QStringLiteral("[M]"));
     p.process(app);
 
@@ -203,8 +208,14 @@ int main(int argc, char** argv)
             err() << "--programmdir nur mit --sqlite\n";
             return 2;
         }
+        const QString format = p.value(QStringLiteral("datev-format"));
+        if (format != QLatin1String("510") && format != QLatin1String("700")) {
+            err() << "--datev-format: 510 oder 700\n";
+            return 2;
+        }
         if (!programmverzeichnisEinrichten(p.value(QStringLiteral("programmdir")),
-                                           WawiSchema::sqliteConnectionString(db.databaseName())))
+                                           WawiSchema::sqliteConnectionString(db.databaseName()), format,
+                                           p.value(QStringLiteral("datev-verzeichnis"))))
             return 1;
     }
     return 0;

@@ -31,6 +31,8 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/datevdatendateien.cpp
   ${CMAKE_CURRENT_LIST_DIR}/personenkonten.h
   ${CMAKE_CURRENT_LIST_DIR}/personenkonten.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/exportprotokoll.h
+  ${CMAKE_CURRENT_LIST_DIR}/exportprotokoll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfdurchlauf.h
   ${CMAKE_CURRENT_LIST_DIR}/extfdurchlauf.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfexport.h

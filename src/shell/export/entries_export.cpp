@@ -2,6 +2,7 @@
 
 #include "export/exportlauf.h"
 #include "shell/export/texport_form.h"
+#include "shell/export/tfm_exportprotokoll.h"
 #include "store/lokaledatenbank.h"
 
 namespace shell {
@@ -19,11 +20,19 @@ bool unattendedExport(TQemConnection& connection, Feedback& feedback)
     return ok;
 }
 
-void showExportDialog(QWidget* parent, TQemConnection& connection, int page)
+QList<qint64> showExportDialog(QWidget* parent, TQemConnection& connection, int page)
 {
     TExport_Form form(parent, connection, LokaleDatenbank());
     form.setSeite(page);
     form.exec();
+    return form.verstossBuchNrn();
+}
+
+QList<qint64> showExportProtocol(QWidget* parent)
+{
+    TFM_Exportprotokoll dialog(parent, LokaleDatenbank());
+    dialog.exec();
+    return dialog.gewaehlteBuchungen();
 }
 
 }  // namespace shell

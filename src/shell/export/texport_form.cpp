@@ -399,6 +399,7 @@ bool TExport_Form::datevExport()
     QApplication::processEvents();
     ExportLauf lauf(connection_, journal_, feedback);
     const bool ok = lauf.datev(w, o);
+    verstossBuchNrn_ = lauf.verstossBuchNrn();
     GR_warten->setVisible(false);
     return ok;
 }

@@ -51,6 +51,8 @@ public:
     bool OKBtnClick();
     // Where the ASCII export goes; default: the save dialog (empty when cancelled).
     std::function<QString()> dateiWaehlen;
+    // The bookings the last DATEV run refused for breaking a field rule.
+    const QList<qint64>& verstossBuchNrn() const { return verstossBuchNrn_; }
     // Shown values as the run takes them.
     ExportEinstellungen werte() const;
     QString filter() const { return filter_; }
@@ -116,4 +118,5 @@ private:
     bool gezeigt_ = false;
     bool geschlossen_ = false;
     LaufSperre sperre_;
+    QList<qint64> verstossBuchNrn_;
 };

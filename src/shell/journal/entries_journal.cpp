@@ -56,6 +56,12 @@ void refreshJournalView(QWidget* journalView)
     }
 }
 
+void showJournalBookings(QWidget* journalView, const QList<qint64>& buchNrn)
+{
+    if (TFM_Buchung* view = journalOf(journalView))
+        view->nurBuchungen(buchNrn);
+}
+
 void exportJournalToExcel(QWidget* journalView)
 {
     if (TFM_Buchung* view = journalOf(journalView)) {

@@ -275,6 +275,21 @@ void TFM_Buchung::SP_SucheClick()
         SpeedButton2Click();
         return;
     }
+    sucheZeigen(sql);
+}
+
+void TFM_Buchung::nurBuchungen(const QList<qint64>& buchNrn)
+{
+    QStringList nummern;
+    for (const qint64 nr : buchNrn)
+        nummern << QString::number(nr);
+    // Whole numbers only: the list goes into the statement as it stands.
+    sucheZeigen(QStringLiteral("SELECT * FROM Buchungen WHERE BuchNr IN (%1)")
+                    .arg(nummern.isEmpty() ? QStringLiteral("NULL") : nummern.join(QLatin1Char(','))));
+}
+
+void TFM_Buchung::sucheZeigen(const QString& sql)
+{
     auto* result = newModel(this);
     // One pass over the journal for the condition; the pages then follow by key range.
     if (!result->setSource(local_, sql, keyField, SqlPageModel::Reading::KeysFirst)) {

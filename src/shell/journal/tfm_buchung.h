@@ -53,6 +53,9 @@ public:
     // The search bar.
     void SP_SucheClick();
     void SpeedButton2Click();
+    // Shows only the bookings with these BuchNr (those an export check refused, or those of
+    // one export), in the place of a search result; "Suchansicht aus" returns to the journal.
+    void nurBuchungen(const QList<qint64>& buchNrn);
     bool searchShown() const;
     QLineEdit* searchField() const { return suchFeld_; }
 
@@ -85,6 +88,7 @@ signals:
 
 private:
     void buildUi();
+    void sucheZeigen(const QString& sql);
     void showModel(SqlPageModel* model);
     void insertBooking();
     void applyEditState();

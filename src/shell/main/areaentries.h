@@ -3,6 +3,8 @@
 // runs of each area. Each area implements its own group in its own entries_<area>.cpp, so the
 // main window never includes a dialog's header.
 
+#include <QList>
+
 class QWidget;
 class TQemConnection;
 class Feedback;
@@ -32,14 +34,20 @@ void showTranslatorDialog(QWidget* parent, TQemConnection& connection);
 // --- export (entries_export.cpp) ---
 // Unattended DATEV export; true when every step succeeded.
 bool unattendedExport(TQemConnection& connection, Feedback& feedback);
-// page: 1 DATEV ("DateV-Ausgabe"), 0 ASCII ("ASCII Export").
-void showExportDialog(QWidget* parent, TQemConnection& connection, int page);
+// page: 1 DATEV ("DateV-Ausgabe"), 0 ASCII ("ASCII Export"). Returns the BuchNr of the
+// bookings that broke a field rule of the DATEV format (the export then wrote nothing).
+QList<qint64> showExportDialog(QWidget* parent, TQemConnection& connection, int page);
+// "Exportprotokoll": the completed exports; returns the BuchNr of the export whose bookings
+// the user asked to see (empty when closed).
+QList<qint64> showExportProtocol(QWidget* parent);
 
 // --- journal view, small dialogs and help (entries_journal.cpp) ---
 // The journal view (with its search bar) for the main window's client area.
 QWidget* createJournalView(QWidget* parent, TQemConnection& connection);
 // Re-reads the journal after an import or export.
 void refreshJournalView(QWidget* journalView);
+// Shows only these bookings (as a search result of the journal view).
+void showJournalBookings(QWidget* journalView, const QList<qint64>& buchNrn);
 void exportJournalToExcel(QWidget* journalView);
 void exportJournalToWord(QWidget* journalView);
 void showKostenstelleDialog(QWidget* parent);

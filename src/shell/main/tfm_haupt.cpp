@@ -119,6 +119,9 @@ void TFM_Haupt::aktionenAnlegen()
                                  &TFM_Haupt::Action_DateVAusgabeExecute);
     Action_ASCExport = aktion("Action_ASCExport", QStringLiteral("ASCII Export"), {},
                               &TFM_Haupt::Action_ASCExportExecute);
+    Action_Exportprotokoll = aktion("Action_Exportprotokoll", QStringLiteral("Exportprotokoll"),
+                                    QStringLiteral("die bisherigen DATEV-Exporte, ihre Dateien und Buchungen"),
+                                    &TFM_Haupt::Action_ExportprotokollExecute);
     Action_ExcelExport = aktion("Action_ExcelExport", QStringLiteral("Excelexport"),
                                 QStringLiteral("Export zu Excel"), &TFM_Haupt::Action_ExcelExportExecute);
     Action_WordExport = aktion("Action_WordExport", QStringLiteral("Wordexport"),
@@ -154,6 +157,7 @@ void TFM_Haupt::menueAnlegen()
     ausgabe->addAction(Action_ExcelExport);
     ausgabe->addAction(Action_WordExport);
     ausgabe->addAction(Action_ASCExport);
+    ausgabe->addAction(Action_Exportprotokoll);
 
     QMenu* hilfe = menuBar()->addMenu(QStringLiteral("&Hilfe"));
     hilfe->addAction(Action_Help);
@@ -181,7 +185,7 @@ QWidget* TFM_Haupt::navigationAnlegen()
     };
     panel(QStringLiteral("Einstellungen"), {Action_Kostenstelle, Action_MwStEin, Action_WaWiChange});
     panel(QStringLiteral("Export"),
-          {Action_DateVAusgabe, Action_ExcelExport, Action_WordExport, Action_ASCExport});
+          {Action_DateVAusgabe, Action_ExcelExport, Action_WordExport, Action_ASCExport, Action_Exportprotokoll});
     navigation_->setCurrentIndex(panel(QStringLiteral("Import"),
                                        {Action_KassenbuchHolen, Action_BuchungenEHolen,
                                         Action_BuchungenVHolen}));
@@ -310,15 +314,30 @@ void TFM_Haupt::Action_KostenstelleExecute() { shell::showKostenstelleDialog(thi
 
 void TFM_Haupt::Action_DateVAusgabeExecute()
 {
-    shell::showExportDialog(this, *QemTorvikConn_, 1);
-    journalNeuLesen();
+    exportDialogZeigen(1);
 }
 
 // The dialog also offers its DATEV page, whose export marks bookings: show the marks afterwards.
 void TFM_Haupt::Action_ASCExportExecute()
 {
-    shell::showExportDialog(this, *QemTorvikConn_, 0);
+    exportDialogZeigen(0);
+}
+
+// After a DATEV export refused for bookings that break the format's rules, the journal shows
+// just those bookings, so they can be corrected.
+void TFM_Haupt::exportDialogZeigen(int seite)
+{
+    const QList<qint64> verstoesse = shell::showExportDialog(this, *QemTorvikConn_, seite);
     journalNeuLesen();
+    if (!verstoesse.isEmpty() && journal_)
+        shell::showJournalBookings(journal_, verstoesse);
+}
+
+void TFM_Haupt::Action_ExportprotokollExecute()
+{
+    const QList<qint64> buchungen = shell::showExportProtocol(this);
+    if (!buchungen.isEmpty() && journal_)
+        shell::showJournalBookings(journal_, buchungen);
 }
 
 void TFM_Haupt::Action_ExcelExportExecute()

@@ -86,6 +86,8 @@ private:
     void Action_KostenstelleExecute();
     void Action_DateVAusgabeExecute();
     void Action_ASCExportExecute();
+    void Action_ExportprotokollExecute();
+    void exportDialogZeigen(int seite);
     void Action_ExcelExportExecute();
     void Action_WordExportExecute();
     void Action_HelpExecute();
@@ -118,6 +120,7 @@ private:
     QAction* Action_Kostenstelle = nullptr;
     QAction* Action_DateVAusgabe = nullptr;
     QAction* Action_ASCExport = nullptr;
+    QAction* Action_Exportprotokoll = nullptr;
     QAction* Action_ExcelExport = nullptr;
     QAction* Action_WordExport = nullptr;
     QAction* Action_Help = nullptr;
