@@ -73,6 +73,7 @@ struct ExportFileSet::Datei {
     QString temp;
     QSaveFile file;
     bool gesichert = false;  // synced and renamed to temp
+    bool kopie = false;      // a copy of the archive
     explicit Datei(const QString& tempPfad) : file(tempPfad) {}
 };
 
@@ -114,7 +115,68 @@ QIODevice& ExportFileSet::add(const QString& name)
     return dateien_.back()->file;
 }
 
-void ExportFileSet::commit(const QList<qint64>& buchNrs)
+void ExportFileSet::archivieren(const QString& unterverzeichnis)
+{
+    archiv_ = unterverzeichnis;
+}
+
+QStringList ExportFileSet::namen() const
+{
+    QStringList out;
+    for (const auto& d : dateien_)
+        if (!d->kopie)
+            out << d->name;
+    return out;
+}
+
+QString ExportFileSet::archivPfad() const
+{
+    return archiv_.isEmpty() ? QString() : QDir(verzeichnis_).filePath(archiv_);
+}
+
+// The copies of the archive, each a further file of the set under a temporary name. A hard
+// link costs nothing and keeps the bytes even when a later run replaces the file; where the
+// file system has none, the bytes are copied and synced.
+void ExportFileSet::archivKopien()
+{
+    const QString dir = archivPfad();
+    if (!QDir().mkpath(dir))
+        throw ExportError(QStringLiteral("Das Archivverzeichnis %1 kann nicht angelegt werden.").arg(dir));
+    const size_t anzahl = dateien_.size();
+    for (size_t i = 0; i < anzahl; ++i) {
+        const Datei& quelle = *dateien_[i];
+        const QString ziel = QDir(dir).filePath(quelle.name);
+        auto d = std::make_unique<Datei>(ziel + QLatin1Char('.') + lauf_ + QStringLiteral(".tmp"));
+        d->name = QDir(archiv_).filePath(quelle.name);
+        d->ziel = ziel;
+        d->temp = d->file.fileName();
+        d->kopie = true;
+        ausfuehren(journal_, QStringLiteral("INSERT INTO ") + kTabelle + QStringLiteral(" (Lauf, Temp, Ziel, Stand) VALUES (?,?,?,?)"),
+                   {lauf_, d->temp, d->ziel, kAngelegt});
+        std::error_code ec;
+        std::filesystem::create_hard_link(QFileInfo(quelle.temp).filesystemFilePath(),
+                                          QFileInfo(d->temp).filesystemFilePath(), ec);
+        if (ec) {
+            QFile lesen(quelle.temp);
+            if (!lesen.open(QIODevice::ReadOnly) || !d->file.open(QIODevice::WriteOnly))
+                throw ExportError(QStringLiteral("Die Archivkopie %1 kann nicht erstellt werden: %2")
+                                      .arg(ziel, d->file.errorString()));
+            while (!lesen.atEnd()) {
+                const QByteArray block = lesen.read(1 << 20);
+                if (block.isEmpty() || d->file.write(block) != block.size())
+                    throw ExportError(QStringLiteral("Die Archivkopie %1 kann nicht geschrieben werden: %2")
+                                          .arg(ziel, d->file.errorString()));
+            }
+            if (!d->file.commit())
+                throw ExportError(QStringLiteral("Die Archivkopie %1 kann nicht geschrieben werden: %2")
+                                      .arg(ziel, d->file.errorString()));
+        }
+        d->gesichert = true;
+        dateien_.push_back(std::move(d));
+    }
+}
+
+void ExportFileSet::commit(const QList<qint64>& buchNrs, const std::function<void()>& imSchritt)
 {
     for (const auto& d : dateien_) {
         if (!d->file.commit())
@@ -122,6 +184,8 @@ void ExportFileSet::commit(const QList<qint64>& buchNrs)
                                   .arg(d->ziel, d->file.errorString()));
         d->gesichert = true;
     }
+    if (!archiv_.isEmpty())
+        archivKopien();
     {
         Sicherungspunkt tx(journal_, QStringLiteral("exportdateien"));
         if (!tx.aktiv())
@@ -129,6 +193,8 @@ void ExportFileSet::commit(const QList<qint64>& buchNrs)
         ausfuehren(journal_, QStringLiteral("UPDATE ") + kTabelle + QStringLiteral(" SET Stand=? WHERE Lauf=?"),
                    {kUmbenennen, lauf_});
         exportMarkieren(journal_, buchNrs);
+        if (imSchritt)
+            imSchritt();
         if (!tx.commit())
             throw ExportError(tx.fehler());
     }

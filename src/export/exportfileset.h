@@ -23,6 +23,8 @@
 #include <QString>
 #include <QStringList>
 
+#include <functional>
+
 #include <memory>
 #include <vector>
 
@@ -40,8 +42,18 @@ public:
 
     // A new file by its final name in the directory; the device is open for writing.
     QIODevice& add(const QString& name);
-    // Syncs the files, marks the bookings (Export=1) and puts the files in place.
-    void commit(const QList<qint64>& buchNrs = {});
+    // Keeps a copy of every file of the set in this sub-directory of the directory (e.g.
+    // "Archiv/2024-05-06_07-08-09"), put in place together with the files, so a file that a
+    // later run overwrites can be recovered. Call before commit.
+    void archivieren(const QString& unterverzeichnis);
+    // Syncs the files, marks the bookings (Export=1) and puts the files in place. imSchritt
+    // runs inside the journal transaction of the marks (the export protocol row); when it
+    // throws, nothing is marked and no file is put in place.
+    void commit(const QList<qint64>& buchNrs = {}, const std::function<void()>& imSchritt = {});
+    // The names of the files added, in order.
+    QStringList namen() const;
+    // The archive directory (absolute), empty when the set keeps no copy.
+    QString archivPfad() const;
     // The final path of a file added by name.
     QString pfad(const QString& name) const;
 
@@ -53,10 +65,12 @@ public:
 private:
     struct Datei;
     void verwerfen();
+    void archivKopien();
 
     QSqlDatabase journal_;
     QString verzeichnis_;
     QString lauf_;
     std::vector<std::unique_ptr<Datei>> dateien_;
     bool festgeschrieben_ = false;
+    QString archiv_;
 };

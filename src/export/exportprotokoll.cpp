@@ -9,7 +9,7 @@
 namespace {
 
 const QString kDatum = QStringLiteral("yyyy-MM-dd");
-const QString kZeit = QStringLiteral("yyyy-MM-dd hh:mm:ss");
+const QString kZeit = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
 const QChar kTrenner = QLatin1Char('|');
 
 QSqlQuery ausfuehren(const QSqlDatabase& db, const QString& sql, const QVariantList& werte = {})

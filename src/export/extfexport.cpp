@@ -2,6 +2,7 @@
 
 #include "export/ansitextwriter.h"
 #include "export/extfdebkred.h"
+#include "export/exportprotokoll.h"
 #include "export/extfregeln.h"
 #include "export/buchungsauswahl.h"
 #include "export/exporterror.h"
@@ -12,6 +13,7 @@
 #include "export/wawinachschlag.h"
 #include "store/feedback.h"
 
+#include <QDir>
 #include <QElapsedTimer>
 #include <QSet>
 #include <QSqlError>
@@ -155,7 +157,19 @@ bool ExtfExport::buchungsDatei(ExportFileSet& dateien)
         }
         QElapsedTimer uhr;
         uhr.start();
-        dateien.commit(buchungen_);
+        dateien.archivieren(archivName());
+        ExportProtokollEintrag eintrag;
+        eintrag.zeit = opt_.erstellt;
+        eintrag.format = ExtfRegeln::formatName(opt_.extfVersion);
+        eintrag.von = opt_.von;
+        eintrag.bis = opt_.bis;
+        eintrag.buchungen = buchungen_.size();
+        eintrag.summe = summe_;
+        dateien.commit(buchungen_, [&] {
+            eintrag.dateien = dateien.namen();
+            eintrag.archiv = dateien.archivPfad();
+            ExportProtokoll::eintragen(journal_, eintrag, buchungen_);
+        });
         phasen_.marken += uhr.nsecsElapsed();
         geschrieben_ = buchungen_.size();
         exportMelden(opt_, feedback_, kExportErfolg);
@@ -166,6 +180,16 @@ bool ExtfExport::buchungsDatei(ExportFileSet& dateien)
                      MessageKind::Error);
         return false;
     }
+}
+
+// Archiv/ + date and time of the run; a second run in the same second gets its own directory.
+QString ExtfExport::archivName() const
+{
+    const QString basis = QStringLiteral("Archiv/") + opt_.erstellt.toString(QStringLiteral("yyyy-MM-dd_hh-mm-ss"));
+    QString name = basis;
+    for (int n = 2; QDir(opt_.verzeichnis).exists(name); ++n)
+        name = basis + QLatin1Char('_') + QString::number(n);
+    return name;
 }
 
 // ---- label file ----

@@ -84,6 +84,7 @@ private:
     ExtfDurchlauf durchlauf();
     QIODevice& anlegen(ExportFileSet& dateien, const QString& name);
     bool kontenDatei(ExportFileSet& dateien);
+    QString archivName() const;
     bool debKredDatei(ExportFileSet& dateien);
     bool buchungsDatei(ExportFileSet& dateien);
 

@@ -4,6 +4,7 @@
 
 #include "export/ansitextwriter.h"
 #include "export/exportlauf.h"
+#include "export/exportprotokoll.h"
 #include "export/extfexport.h"
 #include "export/wawinachschlag.h"
 #include "exportfixture.h"
@@ -72,7 +73,56 @@ private slots:
     void ruleBreakingBookingsStopBeforeAnyByte_data();
     void ruleBreakingBookingsStopBeforeAnyByte();
     void format700WithDebtorsAndCreditors();
+    void archiveAndProtocolPerExport();
 };
+
+// Each completed export keeps its files under Archiv/ + date and time (also after a later run
+// replaced them) and a protocol row with its bookings; a refused run leaves neither.
+void TstExtfExport::archiveAndProtocolPerExport()
+{
+    World w;
+    Buchung b;
+    w.buchen(b);
+    b.brutto = 200.5;
+    w.buchen(b);
+    ExportOptionen o = optionen(w);
+    Recorder rec;
+    QVERIFY(run(w, o, rec));
+    const QByteArray erste = lesen(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv"));
+
+    b.brutto = 7;
+    w.buchen(b);
+    o.erstellt = o.erstellt.addSecs(60);
+    o.extfVersion = ExtfVersion::V700;
+    QVERIFY(run(w, o, rec));
+    b.soll = 0;
+    w.buchen(b);  // account 0: the third run is refused
+    QVERIFY(!run(w, o, rec));
+
+    const QString archiv = w.out() + QStringLiteral("/Archiv/2024-06-01_12-00-00");
+    QCOMPARE(lesen(archiv + QStringLiteral("/EXTF_Buchungsstapel.csv")), erste);
+    QCOMPARE(lesen(w.out() + QStringLiteral("/Archiv/2024-06-01_12-01-00/EXTF_Buchungsstapel.csv")),
+             lesen(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv")));
+    QCOMPARE(QDir(w.out() + QStringLiteral("/Archiv")).entryList(QDir::Dirs | QDir::NoDotAndDotDot).size(), 2);
+    // No temporary file is left anywhere.
+    QCOMPARE(QDir(archiv).entryList(QDir::Files), QStringList{QStringLiteral("EXTF_Buchungsstapel.csv")});
+
+    const QList<ExportProtokollEintrag> p = ExportProtokoll::liste(w.journal());
+    QCOMPARE(p.size(), 2);
+    QCOMPARE(p.at(0).format, QStringLiteral("EXTF 700"));
+    QCOMPARE(p.at(0).buchungen, 1);
+    QCOMPARE(p.at(0).summe, 7.0);
+    QCOMPARE(p.at(1).format, QStringLiteral("EXTF 510"));
+    QCOMPARE(p.at(1).von, QDate(2024, 1, 1));
+    QCOMPARE(p.at(1).bis, QDate(2024, 12, 31));
+    QCOMPARE(p.at(1).buchungen, 2);
+    QCOMPARE(p.at(1).summe, 319.5);
+    QCOMPARE(p.at(1).zeit, o.erstellt.addSecs(-60));
+    QCOMPARE(p.at(1).dateien, QStringList{QStringLiteral("EXTF_Buchungsstapel.csv")});
+    QCOMPARE(p.at(1).archiv, archiv);
+    QCOMPARE(ExportProtokoll::buchungen(w.journal(), p.at(1).exportNr), (QList<qint64>{1, 2}));
+    QCOMPARE(ExportProtokoll::buchungen(w.journal(), p.at(0).exportNr), QList<qint64>{3});
+}
 
 void TstExtfExport::ruleBreakingBookingsStopBeforeAnyByte_data()
 {
