@@ -65,6 +65,7 @@ private slots:
     void controlsAndDefaults();
     void obeDisabledUnlessFiveDigits();
     void unattendedDatevRun();
+    void datevFormatChoice();
     void captionsAndHints_data();
     void captionsAndHints();
     void attendedMessages_data();
@@ -162,6 +163,8 @@ void TstTExportForm::attendedMessages()
     w.buchen(b);
     einstellungen().DateV_Path = verzeichnis ? w.out() : dir.filePath(QStringLiteral("fehlt"));
     einstellungen().DateV_Abrechnr = QStringLiteral("41");
+    einstellungen().DateV_Stnr = QStringLiteral("29098");
+    einstellungen().DateV_MandantNr = QStringLiteral("55003");
     TExport_Form form(nullptr, w.conn, w.journal());
     form.setSeite(1);
     form.show();
@@ -283,17 +286,46 @@ void TstTExportForm::unattendedDatevRun()
     b.datum = QDate(QDate::currentDate().year(), 2, 3);
     w.buchen(b);
     einstellungen().DateV_Path = w.out();
+    einstellungen().DateV_Stnr = QStringLiteral("29098");
+    einstellungen().DateV_MandantNr = QStringLiteral("55003");
     TExport_Form form(nullptr, w.conn, w.journal());
     form.setTag(1);
     form.setSeite(1);
     form.show();
     QCOMPARE(form.Verz->text(), w.out());
+    QCOMPARE(form.CB_DatevFormat->currentText(), QStringLiteral("510"));
     form.AbrechNr->setText(QStringLiteral("7"));
     QVERIFY(form.OKBtnClick());
     QCOMPARE(einstellungen().DateV_Abrechnr, QStringLiteral("8"));
     QCOMPARE(w.exportiert(), QList<qint64>{1});
     QVERIFY(QFile::exists(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv")));
     QVERIFY(form.GR_warten->isHidden());
+}
+
+// "DATEV-Format" 700 from the registry: the run writes the 700 header, a refused booking is
+// handed to the main window, and closing stores the choice.
+void TstTExportForm::datevFormatChoice()
+{
+    testsupport::TempProgramDir dir(false);
+    EinstellungSchreiben(kSektionExport, QStringLiteral("EXTF_VERSION"), QStringLiteral("700"));
+    World w;
+    Buchung b;
+    b.datum = QDate(QDate::currentDate().year(), 2, 3);
+    w.buchen(b);
+    b.haben = -8400;
+    w.buchen(b);
+    einstellungen().DateV_Path = w.out();
+    einstellungen().DateV_Stnr = QStringLiteral("29098");
+    einstellungen().DateV_MandantNr = QStringLiteral("55003");
+    TExport_Form form(nullptr, w.conn, w.journal());
+    form.setTag(1);
+    form.setSeite(1);
+    form.show();
+    QCOMPARE(form.CB_DatevFormat->currentText(), QStringLiteral("700"));
+    QVERIFY(!form.OKBtnClick());
+    QCOMPARE(form.verstossBuchNrn(), QList<qint64>{2});
+    QVERIFY(!QFile::exists(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv")));
+    QCOMPARE(EinstellungLesen(kSektionExport, QStringLiteral("EXTF_VERSION")), QStringLiteral("700"));
 }
 
 QTEST_MAIN(TstTExportForm)
