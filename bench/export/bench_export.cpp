@@ -164,6 +164,8 @@ int main(int argc, char** argv)
         ExportOptionen o;
         o.von = QDate(2024, 1, 1);
         o.bis = QDate(2024, 12, 31);
+        o.beraterNr = QStringLiteral("29098");
+        o.mandantNr = QStringLiteral("55003");
         o.verzeichnis = dir.path();
         o.unbeaufsichtigt = true;
         Feedback feedback;

@@ -92,6 +92,8 @@ void TstExtfWawi::demoLookups()
     o.von = QDate(2024, 1, 1);
     o.bis = QDate(2024, 12, 31);
     o.verzeichnis = w.out();
+    o.beraterNr = QStringLiteral("29098");
+    o.mandantNr = QStringLiteral("55003");
     o.mitKonten = true;
     o.aktivMandant = 1;
     o.unbeaufsichtigt = true;
@@ -167,6 +169,8 @@ void TstExtfWawi::batchesAsSingleLookups()
     o.von = QDate(2024, 1, 1);
     o.bis = QDate(2024, 12, 31);
     o.verzeichnis = w.out();
+    o.beraterNr = QStringLiteral("29098");
+    o.mandantNr = QStringLiteral("55003");
     o.unbeaufsichtigt = true;
     Recorder rec;
     WaWiNachschlag wawi(w.conn);

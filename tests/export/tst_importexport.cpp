@@ -103,8 +103,12 @@ void TstImportExport::demoImportThenExtf()
 
     QTemporaryDir ziel;
     ExportOptionen o;
-    o.von = heute.addYears(-1);
-    o.bis = heute.addYears(1);
+    // One batch lies in one fiscal year: here the one starting with the month of the period.
+    o.von = heute.addDays(-30);
+    o.bis = heute;
+    o.startMonat = o.von.month();
+    o.beraterNr = QStringLiteral("29098");
+    o.mandantNr = QStringLiteral("55003");
     o.verzeichnis = ziel.path();
     o.mitKonten = true;
     o.aktivMandant = 1;
