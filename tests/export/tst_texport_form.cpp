@@ -3,6 +3,7 @@
 
 #include "exportfixture.h"
 #include "shell/export/texport_form.h"
+#include "shell/export/tfm_exportprotokoll.h"
 #include "store/einstellungen.h"
 #include "store/registry.h"
 #include "testsupport.h"
@@ -19,6 +20,7 @@
 #include <QPushButton>
 #include <QRadioButton>
 #include <QSpinBox>
+#include <QTableWidget>
 #include <QTabWidget>
 #include <QTimer>
 #include <QtTest>
@@ -66,6 +68,7 @@ private slots:
     void obeDisabledUnlessFiveDigits();
     void unattendedDatevRun();
     void datevFormatChoice();
+    void protocolDialogLeadsToTheBookings();
     void captionsAndHints_data();
     void captionsAndHints();
     void attendedMessages_data();
@@ -326,6 +329,36 @@ void TstTExportForm::datevFormatChoice()
     QCOMPARE(form.verstossBuchNrn(), QList<qint64>{2});
     QVERIFY(!QFile::exists(w.out() + QStringLiteral("/EXTF_Buchungsstapel.csv")));
     QCOMPARE(EinstellungLesen(kSektionExport, QStringLiteral("EXTF_VERSION")), QStringLiteral("700"));
+}
+
+// "Exportprotokoll" lists the completed export; "Buchungen zeigen" hands its bookings over.
+void TstTExportForm::protocolDialogLeadsToTheBookings()
+{
+    testsupport::TempProgramDir dir(false);
+    World w;
+    Buchung b;
+    b.datum = QDate(QDate::currentDate().year(), 2, 3);
+    w.buchen(b);
+    w.buchen(b);
+    einstellungen().DateV_Path = w.out();
+    einstellungen().DateV_Stnr = QStringLiteral("29098");
+    einstellungen().DateV_MandantNr = QStringLiteral("55003");
+    {
+        TExport_Form form(nullptr, w.conn, w.journal());
+        form.setTag(1);
+        form.setSeite(1);
+        form.show();
+        QVERIFY(form.OKBtnClick());
+    }
+    TFM_Exportprotokoll protokoll(nullptr, w.journal());
+    QCOMPARE(protokoll.Tabelle->rowCount(), 1);
+    QCOMPARE(protokoll.Tabelle->item(0, 1)->text(), QStringLiteral("EXTF 510"));
+    QCOMPARE(protokoll.Tabelle->item(0, 3)->text(), QStringLiteral("2"));
+    QCOMPARE(protokoll.Tabelle->item(0, 4)->text(), QStringLiteral("238,00"));
+    QVERIFY(protokoll.Tabelle->item(0, 6)->text().contains(QStringLiteral("/Archiv/")));
+    protokoll.BuchungenBtn->click();
+    QCOMPARE(protokoll.result(), int(QDialog::Accepted));
+    QCOMPARE(protokoll.gewaehlteBuchungen(), (QList<qint64>{1, 2}));
 }
 
 QTEST_MAIN(TstTExportForm)

@@ -18,6 +18,7 @@ private slots:
     void searchView();
     void emptyTextSwitchesSearchOff();
     void editSwitchOffAtStart();
+    void onlyTheseBookings();
 };
 
 void TstJournalSearch::statementText_data()
@@ -132,6 +133,29 @@ void TstJournalSearch::editSwitchOffAtStart()
     QVERIFY(view.listEditable());
     QVERIFY(view.currentModel()->flags(cell) & Qt::ItemIsEditable);
     QVERIFY(view.findChild<QPushButton*>(QStringLiteral("SP_Listenedit"))->isFlat());
+}
+
+// The bookings an export refused (or those of one export) in the place of a search result;
+// switching the search view off shows the whole journal again.
+void TstJournalSearch::onlyTheseBookings()
+{
+    JournalFixture journal;
+    const qint64 a = journal.add({1, QStringLiteral("a"), 10});
+    journal.add({2, QStringLiteral("b"), 10});
+    const qint64 c = journal.add({3, QStringLiteral("c"), 10});
+    TFM_Buchung view(journal.db());
+    QVERIFY(view.Action_Open());
+    view.nurBuchungen({c, a});
+    QVERIFY(view.searchShown());
+    QList<int> numbers;
+    for (int row = 0; row < view.currentModel()->rowCount(); ++row)
+        numbers.append(view.currentModel()->value(row, QStringLiteral("Buchungsnummer")).toInt());
+    std::sort(numbers.begin(), numbers.end());
+    QCOMPARE(numbers, (QList<int>{1, 3}));
+    view.nurBuchungen({});
+    QCOMPARE(view.currentModel()->rowCount(), 0);
+    view.SpeedButton2Click();
+    QCOMPARE(view.currentModel()->rowCount(), 3);
 }
 
 QTEST_MAIN(TstJournalSearch)
