@@ -4,3 +4,4 @@ fibu_add_test(NAME tst_journaldelete SOURCES ${_journal_tests}/tst_journaldelete
 fibu_add_test(NAME tst_journaltakeback SOURCES ${_journal_tests}/tst_journaltakeback.cpp LIBS fibu_shell MARIADB)
 fibu_add_test(NAME tst_officeexport SOURCES ${_journal_tests}/tst_officeexport.cpp LIBS fibu_shell GUI)
 fibu_add_test(NAME tst_journaldialogs SOURCES ${_journal_tests}/tst_journaldialogs.cpp LIBS fibu_shell GUI)
+fibu_add_test(NAME tst_buchungseingabe SOURCES ${_journal_tests}/tst_buchungseingabe.cpp LIBS fibu_shell)

@@ -1,5 +1,7 @@
 #include "grid/datasetmodel.h"
 
+#include "grid/gridcolumns.h"
+
 #include "dataaccess/tqemdataset.h"
 #include "dataaccess/tqemfield.h"
 
@@ -59,7 +61,8 @@ QVariant DataSetModel::data(const QModelIndex& index, int role) const
 
 QVariant DataSetModel::headerData(int section, Qt::Orientation orientation, int role) const
 {
-    if (orientation == Qt::Horizontal && role == Qt::DisplayRole && dataSet_ && section < columns_) {
+    if (orientation == Qt::Horizontal && (role == Qt::DisplayRole || role == GridColumns::FieldNameRole) && dataSet_
+        && section < columns_) {
         if (TQemField* field = dataSet_->Fields(section))
             return field->FieldName();
     }

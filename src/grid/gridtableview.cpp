@@ -95,6 +95,23 @@ void GridTableView::setSource(SqlPageModel* model)
         return;
     if (!same && !columns_.all().isEmpty() && !(model->columns() == columns_))
         model->setColumns(columns_);
+    // The view's order and filter hold for other rows shown in it too (a search result).
+    bool reread = false;
+    if (sortColumn_ >= 0 && sortColumn_ < model->columns().count()) {
+        const QString field = model->columns().at(sortColumn_).fieldName;
+        if (model->orderField() != field || model->sortOrder() != sortOrder_) {
+            model->setOrder(field, sortOrder_);
+            reread = true;
+        }
+    }
+    const FilterCondition all = condition(nullptr);
+    if (all.sql != model->condition() || all.values != model->conditionValues()) {
+        filterText_ = all.filterText;
+        model->setCondition(all.sql, all.values);
+        reread = true;
+    }
+    if (reread && !model->statement().isEmpty())
+        model->refresh();
     if (grouped()) {
         delete groups_;
         groups_ = new GroupPageModel(model, this);
@@ -113,6 +130,7 @@ QAbstractItemModel* GridTableView::shownModel() const
 
 void GridTableView::show(QAbstractItemModel* model)
 {
+    const QVariant standing = grid_->model() == model || grid_->model() == source_ ? currentKey() : QVariant();
     grid_->setModel(model);
     if (!columns_.all().isEmpty())
         grid_->setColumns(columns_);
@@ -128,6 +146,7 @@ void GridTableView::show(QAbstractItemModel* model)
     else
         header_->setSortIndicator(-1, Qt::AscendingOrder);
     fillWidth();
+    restoreCurrent(standing, 0);
     emit currentChanged();
 }
 
@@ -142,8 +161,15 @@ void GridTableView::spanGroupRows()
     grid_->clearSpans();
     if (!groups_ || grid_->model() != groups_)
         return;
-    for (int g = 0; g < groups_->groupCount(); ++g)
+    // The count of a footer takes the width up to the first summed column.
+    int firstSum = groups_->columnCount();
+    for (const QString& f : groups_->sumFields())
+        firstSum = std::min(firstSum, std::max(1, grid_->columnOfField(f)));
+    for (int g = 0; g < groups_->groupCount(); ++g) {
         grid_->setSpan(groups_->headerRow(g), 0, 1, groups_->columnCount());
+        if (groups_->footerRow(g) >= 0 && firstSum > 1)
+            grid_->setSpan(groups_->footerRow(g), 0, 1, firstSum);
+    }
 }
 
 void GridTableView::setColumns(const GridColumns& columns)
@@ -270,24 +296,29 @@ void GridTableView::clearFilter()
     applyFilter();
 }
 
+FilterCondition GridTableView::condition(QString* firstRefusal)
+{
+    QList<FilterCondition> conditions;
+    for (int c = 0; source_ && c < source_->columnCount(); ++c) {
+        const QString field = source_->columns().at(c).fieldName;
+        const QString title = source_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
+        const FilterCondition one = FilterRow::condition(field, title, source_->fieldKind(field), header_->text(c));
+        header_->setRefusal(c, one.error);
+        if (firstRefusal && firstRefusal->isEmpty())
+            *firstRefusal = one.error;
+        conditions.append(one);
+    }
+    return FilterRow::combine(conditions);
+}
+
 void GridTableView::applyFilter()
 {
     if (!source_)
         return;
-    QList<FilterCondition> conditions;
     QString firstRefusal;
-    for (int c = 0; c < source_->columnCount(); ++c) {
-        const QString field = grid_->fieldOfColumn(c);
-        const QString title = source_->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString();
-        const FilterCondition one = FilterRow::condition(field, title, source_->fieldKind(field), header_->text(c));
-        header_->setRefusal(c, one.error);
-        if (firstRefusal.isEmpty())
-            firstRefusal = one.error;
-        conditions.append(one);
-    }
+    const FilterCondition all = condition(&firstRefusal);
     if (!firstRefusal.isEmpty())
         emit filterRefused(firstRefusal);
-    const FilterCondition all = FilterRow::combine(conditions);
     if (all.sql == source_->condition() && all.values == source_->conditionValues())
         return;
     const QVariant key = currentKey();

@@ -13,6 +13,7 @@
 // setFilterTexts(); currentKey()/currentRecord() give the booking the user stands on in either
 // mode; refresh() re-reads and keeps it.
 
+#include "grid/filterrow.h"
 #include "grid/gridcolumns.h"
 #include "grid/sqlpagemodel.h"
 
@@ -97,6 +98,8 @@ private:
     void addPopupCommands();
     void show(QAbstractItemModel* model);
     void fillWidth();
+    // The filter row's texts as one condition; marks refused texts.
+    FilterCondition condition(QString* firstRefusal);
     void connectGroups();
     void spanGroupRows();
     void restoreCurrent(const QVariant& key, int row);

@@ -110,6 +110,11 @@ int GroupPageModel::groupOf(int row) const
     return int(it - offsets_.cbegin()) - 1;
 }
 
+int GroupPageModel::footerRow(int group) const
+{
+    return isExpanded(group) ? offsets_[group] + rowsOf(groups_[size_t(group)]) - 1 : -1;
+}
+
 int GroupPageModel::headerRow(int group) const
 {
     return offsets_.value(group, -1);
@@ -222,11 +227,15 @@ QVariant GroupPageModel::footerData(const Group& group, int column, int role) co
     const int sum = int(sumFields_.indexOf(field));
     switch (role) {
     case Qt::DisplayRole:
-        if (sum >= 0) {
-            const QString amount = DisplayFormat::apply(group.sums.value(sum), DisplayFormat::journalNumber());
-            return column == 0 ? QStringLiteral("Anzahl: %1").arg(german.toString(group.rows)) : field + QStringLiteral(": ") + amount;
-        }
-        return column == 0 ? QVariant(QStringLiteral("Anzahl: %1").arg(german.toString(group.rows))) : QVariant();
+        if (column == 0)
+            return QStringLiteral("Anzahl: %1").arg(german.toString(group.rows));
+        if (sum >= 0)
+            return DisplayFormat::apply(group.sums.value(sum), DisplayFormat::journalNumber());
+        return {};
+    case Qt::ToolTipRole:
+        if (column == 0)
+            return QStringLiteral("Anzahl");
+        return sum >= 0 ? QVariant(field) : QVariant();
     case Qt::TextAlignmentRole:
         return QVariant((sum >= 0 && column > 0 ? Qt::AlignRight : Qt::AlignLeft) | Qt::AlignVCenter);
     case Qt::FontRole: {

@@ -4,8 +4,8 @@
 // by the server in one GROUP BY over the source's statement and condition; a group's rows are
 // read only when the group is opened, by a page model of their own (same order, the group's
 // values added to the condition). Rows shown: per group its header ("Soll: 10001 (2.000)"),
-// and while the group is open its bookings and its footer ("Anzahl" on the first column, the
-// sum of each footer field on its column).
+// and while the group is open its bookings and its footer ("Anzahl: n" on the first column, the
+// sum of each footer field on its column, the field name as its hint).
 //
 // Call sequence: GroupPageModel groups(&source); groups.setGrouping({"Soll"}, {"Brutto"});
 // the view shows groups; toggle(row) opens or closes a group; refresh() after the source's order
@@ -50,6 +50,8 @@ public:
     // The rows of an open group (nullptr while it is closed) and the flat row of a group's header.
     SqlPageModel* groupModel(int group) const;
     int headerRow(int group) const;
+    // The footer row of an open group, -1 while it is closed.
+    int footerRow(int group) const;
     // The booking shown in a row (data rows only): page-model row in its group model.
     SqlPageModel* modelOf(int row, int* innerRow) const;
 

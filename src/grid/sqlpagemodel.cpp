@@ -498,9 +498,18 @@ bool SqlPageModel::setData(const QModelIndex& index, const QVariant& value, int 
         return false;
     QVariant stored = value;
     const QVariant old = rowAt(index.row())->at(fieldIndex);
-    if (isNumberField(fieldIndex, old) && value.typeId() == QMetaType::QString)
+    const FieldKind kind = fieldKind(fields_.fieldName(fieldIndex));
+    const bool text = value.typeId() == QMetaType::QString;
+    if (text && kind != FieldKind::Text && value.toString().trimmed().isEmpty()) {
+        stored = QVariant();  // an emptied number or date is stored as empty, not as a text
+    } else if (text && (kind == FieldKind::Number || isNumberField(fieldIndex, old))) {
         stored = numberReader_(value.toString());
-    else if (asDate(old).isValid() && value.typeId() == QMetaType::QString) {
+    } else if (text && kind == FieldKind::Integer) {
+        bool ok = false;
+        stored = value.toString().trimmed().toLongLong(&ok);
+        if (!ok)
+            return false;
+    } else if (text && (kind == FieldKind::Date || asDate(old).isValid())) {
         const QDate d = QDate::fromString(value.toString().trimmed(), QStringLiteral("dd.MM.yyyy"));
         if (!d.isValid())
             return false;

@@ -11,6 +11,8 @@
 #include <QHeaderView>
 #include <QMenu>
 #include <QScrollBar>
+#include <QSqlQueryModel>
+#include <QSqlRecord>
 #include <QStyle>
 
 TDBBGrid::TDBBGrid(QWidget* parent) : QTableView(parent)
@@ -118,6 +120,9 @@ QString TDBBGrid::fieldOfColumn(int modelColumn) const
 {
     if (!model())
         return {};
+    // A table's columns are its fields, whatever their titles say.
+    if (const auto* table = qobject_cast<const QSqlQueryModel*>(model()))
+        return table->record().fieldName(modelColumn);
     const QVariant name = model()->headerData(modelColumn, Qt::Horizontal, FieldNameRole);
     return name.isValid() ? name.toString() : model()->headerData(modelColumn, Qt::Horizontal, Qt::DisplayRole).toString();
 }

@@ -124,7 +124,8 @@ void TDBBGridDelegate::paint(QPainter* painter, const QStyleOptionViewItem& opti
         const QString shown = opt.text;
         int alignment = index.data(Qt::TextAlignmentRole).isValid() ? index.data(Qt::TextAlignmentRole).toInt()
                                                                     : int(Qt::AlignLeft);
-        if (const GridColumn* c = columnOf(index); c && c->alignment >= 0)
+        const bool groupRow = ownBackground.isValid();  // group rows align as their model says
+        if (const GridColumn* c = columnOf(index); c && c->alignment >= 0 && !groupRow)
             alignment = c->alignment == int(GridAlignment::Right)    ? int(Qt::AlignRight)
                       : c->alignment == int(GridAlignment::Centre) ? int(Qt::AlignHCenter)
                                                                    : int(Qt::AlignLeft);
@@ -164,6 +165,8 @@ QSize TDBBGridDelegate::sizeHint(const QStyleOptionViewItem& option, const QMode
 QWidget* TDBBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewItem& option,
                                         const QModelIndex& index) const
 {
+    if (editors_)
+        return editors_->createEditor(parent, option, index);
     int maxLength = 0;
     const Editor wanted = choice_ ? choice_(grid_->fieldOfColumn(index.column()), &maxLength) : Editor::Default;
     const QString kind = editKindOf(index);
@@ -199,6 +202,10 @@ QWidget* TDBBGridDelegate::createEditor(QWidget* parent, const QStyleOptionViewI
 
 void TDBBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) const
 {
+    if (editors_) {
+        editors_->setEditorData(editor, index);
+        return;
+    }
     const QVariant value = index.data(Qt::EditRole);
     if (auto* date = qobject_cast<QDateEdit*>(editor)) {
         QDate d = value.toDate();
@@ -220,6 +227,10 @@ void TDBBGridDelegate::setEditorData(QWidget* editor, const QModelIndex& index) 
 
 void TDBBGridDelegate::setModelData(QWidget* editor, QAbstractItemModel* model, const QModelIndex& index) const
 {
+    if (editors_) {
+        editors_->setModelData(editor, model, index);
+        return;
+    }
     QVariant value;
     if (auto* date = qobject_cast<QDateEdit*>(editor)) {
         value = date->date().toString(QStringLiteral("dd.MM.yyyy"));

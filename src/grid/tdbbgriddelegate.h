@@ -11,6 +11,7 @@
 
 #include "grid/gridcolumns.h"
 
+#include <QPointer>
 #include <QStyledItemDelegate>
 
 #include <functional>
@@ -31,6 +32,8 @@ public:
     void setColumns(const GridColumns& columns) { columns_ = columns; }
     void setValidator(Validator validator) { validator_ = std::move(validator); }
     void setEditorChoice(EditorChoice choice) { choice_ = std::move(choice); }
+    // Editors of a form's own delegate (number columns of a small table) with the grid's drawing.
+    void setEditorDelegate(QAbstractItemDelegate* editors) { editors_ = editors; }
     // Shows a refusal; a message box by default.
     void setRefusalHandler(std::function<void(const QString&)> handler) { refused_ = std::move(handler); }
 
@@ -54,4 +57,5 @@ private:
     Validator validator_;
     EditorChoice choice_;
     std::function<void(const QString&)> refused_;
+    QPointer<QAbstractItemDelegate> editors_;
 };

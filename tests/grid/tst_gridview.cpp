@@ -232,7 +232,8 @@ void TstGridView::groupsWithFooters()
     QCOMPARE(groups->kindOf(2), GroupPageModel::RowKind::Data);
     QCOMPARE(groups->kindOf(12), GroupPageModel::RowKind::Footer);
     QCOMPARE(groups->index(12, 0).data().toString(), QStringLiteral("Anzahl: 10"));
-    QVERIFY(groups->index(12, 5).data().toString().startsWith(QStringLiteral("Brutto: ")));
+    QCOMPARE(groups->index(12, 5).data().toString(), QStringLiteral("245,00"));
+    QCOMPARE(groups->index(12, 5).data(Qt::ToolTipRole).toString(), QStringLiteral("Brutto"));
     QCOMPARE(groups->index(2, 2).data().toString(), QStringLiteral("10001"));
     v->view.grid()->setCurrentRow(2);
     QCOMPARE(v->view.currentRecord().value(QStringLiteral("Soll")).toInt(), 10001);

@@ -6,12 +6,17 @@
 #include "importwelt.h"
 #include "wegklicker.h"
 
+#include "grid/columnfile.h"
+#include "grid/tdbbgrid.h"
 #include "shell/import/datensatznavigator.h"
 #include "shell/import/tfm_mwstein.h"
 #include "shell/import/tfm_tranlater.h"
 #include "shell/import/zahlendelegate.h"
 
 #include <QComboBox>
+#include <QDir>
+#include <QMenu>
+#include <QScopeGuard>
 #include <QDataWidgetMapper>
 #include <QLineEdit>
 #include <QPushButton>
@@ -48,6 +53,7 @@ private slots:
     void numberCellValues();
     void translatorShowsActiveCountries();
     void translatorRowsStored();
+    void translatorLayoutFromKotranCfg();
 };
 
 void TstTfmStammdialoge::mwstEinColumns()
@@ -214,6 +220,27 @@ void TstTfmStammdialoge::translatorRowsStored()
     QCOMPARE(q.value(2).toInt(), 8315);
     QCOMPARE(q.value(4).toString(), QStringLiteral("integer"));
     QVERIFY(!q.next());
+}
+
+// The user's layout of the translator's grid in KOTRAN.CFG beside the program: order, titles,
+// widths and a further field; "Spalteneditor" heads the grid's pop-up.
+void TstTfmStammdialoge::translatorLayoutFromKotranCfg()
+{
+    ImportWelt welt;
+    QVERIFY(welt.bereit);
+    const QString config = QDir(einstellungen().ProgrammPfad).filePath(QStringLiteral("KOTRAN.CFG"));
+    GridColumns layout;
+    layout.append(GridColumn(QStringLiteral("Land"), QStringLiteral("Land"), 140));
+    layout.append(GridColumn(QStringLiteral("D_Konto"), QStringLiteral("Ursprungskonto"), 150));
+    layout.append(GridColumn(QStringLiteral("Bemerkung"), QStringLiteral("Bemerkung"), 200));
+    QVERIFY(ColumnFile::write(config, layout));
+    const auto weg = qScopeGuard([&] { QFile::remove(config); });
+    TFM_Tranlater dialog(nullptr, welt.verbindung, welt.journal());
+    dialog.show();
+    QCOMPARE(dialog.DBGrid1->shownColumns(),
+             (QList<QPair<QString, QString>>{{"Land", "Land"}, {"D_Konto", "Ursprungskonto"}, {"Bemerkung", "Bemerkung"}}));
+    QCOMPARE(dialog.DBGrid1->columnWidth(dialog.DBGrid1->columnOfField(QStringLiteral("D_Konto"))), 150);
+    QCOMPARE(dialog.DBGrid1->popupMenu()->actions().first()->text(), QStringLiteral("Spalteneditor"));
 }
 
 QTEST_MAIN(TstTfmStammdialoge)

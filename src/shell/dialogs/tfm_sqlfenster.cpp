@@ -5,6 +5,7 @@
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemquery.h"
 #include "grid/datasetmodel.h"
+#include "grid/tdbbgrid.h"
 #include "shell/journal/tfm_buchungboxen.h"
 
 #include <QAction>
@@ -13,7 +14,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStyle>
-#include <QTableView>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -54,8 +54,16 @@ TFM_SqlFenster::TFM_SqlFenster(const QString& caption, const QString& initialSta
     layout->addLayout(row);
     model_ = new DataSetModel(this);
     model_->setDataSet(query_.get());
-    grid_ = new QTableView(this);
+    grid_ = new TDBBGrid(this);
+    grid_->setObjectName(QStringLiteral("DBBGrid1"));
     grid_->setModel(model_);
+    // "Daten vom Server nachladen": no row limit, the query reads all rows again.
+    grid_->setReload([this] {
+        if (!query_->Active())
+            return;
+        query_->RefreshServerType();
+        query_->SetMaxRecords(-1);
+    });
     grid_->setEditTriggers(QAbstractItemView::NoEditTriggers);
     grid_->setSelectionBehavior(QAbstractItemView::SelectRows);
     grid_->setSelectionMode(QAbstractItemView::SingleSelection);

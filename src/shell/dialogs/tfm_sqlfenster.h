@@ -15,7 +15,7 @@ class DataSetModel;
 class Feedback;
 class QPlainTextEdit;
 class QPushButton;
-class QTableView;
+class TDBBGrid;
 class QToolBar;
 class TQemConnection;
 class TQemQuery;
@@ -34,7 +34,7 @@ public:
     bool Button1Click();
 
     QPlainTextEdit* editor() const { return memo_; }
-    QTableView* grid() const { return grid_; }
+    TDBBGrid* grid() const { return grid_; }
     TQemQuery& query() const { return *query_; }
     DataSetModel* model() const { return model_; }
 
@@ -59,5 +59,5 @@ private:
     QPlainTextEdit* memo_;
     QPushButton* start_;
     QToolBar* navigator_;
-    QTableView* grid_;
+    TDBBGrid* grid_;
 };

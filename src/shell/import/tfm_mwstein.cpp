@@ -1,5 +1,7 @@
 #include "shell/import/tfm_mwstein.h"
 
+#include "grid/tdbbgrid.h"
+#include "grid/tdbbgriddelegate.h"
 #include "shell/import/datensatznavigator.h"
 #include "shell/import/zahlendelegate.h"
 #include "store/lokaledatenbank.h"
@@ -12,7 +14,6 @@
 #include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
-#include <QTableView>
 #include <QVBoxLayout>
 
 namespace {
@@ -48,11 +49,12 @@ TFM_MwStEin::TFM_MwStEin(QWidget* parent, const QSqlDatabase& datenbank) : QDial
     setObjectName(QStringLiteral("FM_MwStEin"));
     setWindowTitle(QStringLiteral("MwSt-Einstellung"));
     Table1 = new QSqlTableModel(this, datenbank);
-    DBGrid1 = new QTableView;
+    DBGrid1 = new TDBBGrid;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(Table1);
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectItems);
-    DBGrid1->setAlternatingRowColors(true);
-    DBGrid1->verticalHeader()->setDefaultSectionSize(DBGrid1->fontMetrics().height() + 8);
+    DBGrid1->SetDefaultRowHeight(DBGrid1->fontMetrics().height() + 8);
+    DBGrid1->setReload([this] { Table1->select(); });
     DBNavigator1 = new Datensatznavigator(Table1, DBGrid1);
     BitBtn1 = new QPushButton(QStringLiteral("&Schließen"));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
@@ -130,7 +132,8 @@ void TFM_MwStEin::spaltenOrdnen()
             delegate->setzeGanzzahl(c);
         kopf->moveSection(kopf->visualIndex(c), sichtbar++);
     }
-    DBGrid1->setItemDelegate(delegate);
+    // The grid draws the cells; the number editors are the dialog's.
+    static_cast<TDBBGridDelegate*>(DBGrid1->itemDelegate())->setEditorDelegate(delegate);
     DBGrid1->resizeColumnsToContents();
 }
 

@@ -14,7 +14,7 @@
 class Datensatznavigator;
 class QPushButton;
 class QSqlTableModel;
-class QTableView;
+class TDBBGrid;
 
 class TFM_MwStEin : public QDialog {
     Q_OBJECT
@@ -29,7 +29,7 @@ public:
     // The captions of the visible columns, left to right.
     QStringList spaltenTitel() const;
 
-    QTableView* DBGrid1 = nullptr;
+    TDBBGrid* DBGrid1 = nullptr;
     Datensatznavigator* DBNavigator1 = nullptr;
     QSqlTableModel* Table1 = nullptr;
     QPushButton* BitBtn1 = nullptr;  // "&Schließen"

@@ -1,14 +1,18 @@
 #include "shell/import/tfm_tranlater.h"
 
 #include "dataaccess/eqemdatabaseerror.h"
+#include "grid/tdbbgrid.h"
+#include "grid/tdbgriddesigner.h"
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemfield.h"
 #include "dataaccess/tqemtable.h"
 #include "shell/import/datensatznavigator.h"
 #include "shell/import/zahlendelegate.h"
+#include "store/einstellungen.h"
 #include "store/lokaledatenbank.h"
 
 #include <QComboBox>
+#include <QDir>
 #include <QDataWidgetMapper>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -23,7 +27,7 @@
 #include <QShowEvent>
 #include <QSqlError>
 #include <QSqlTableModel>
-#include <QTableView>
+#include <QMenu>
 #include <QVBoxLayout>
 
 #include <algorithm>
@@ -46,9 +50,17 @@ TFM_Tranlater::TFM_Tranlater(QWidget* parent, TQemConnection& connection, const 
     setObjectName(QStringLiteral("FM_Tranlater"));
     setWindowTitle(QStringLiteral("Kontenübersetzter - EU Lieferschwellen"));
     Tbl_KoTrans = new QSqlTableModel(this, datenbank);
-    DBGrid1 = new QTableView;
+    DBGrid1 = new TDBBGrid;
+    DBGrid1->setObjectName(QStringLiteral("DBGrid1"));
     DBGrid1->setModel(Tbl_KoTrans);
-    DBGrid1->setAlternatingRowColors(true);
+    DBGrid1->setReload([this] { Tbl_KoTrans->select(); });
+    auto* popup = new QMenu(DBGrid1);
+    connect(popup->addAction(QStringLiteral("Spalteneditor")), &QAction::triggered, this,
+            [this] { DBGridDesigner1->TabellenEditor(this); });
+    DBGrid1->setPopupMenu(popup);
+    DBGridDesigner1 = new TDBGridDesigner(this);
+    DBGridDesigner1->DBGrid = DBGrid1;
+    DBGridDesigner1->Autosave = true;
     DBGrid1->setSelectionBehavior(QAbstractItemView::SelectRows);
     DBGrid1->setSelectionMode(QAbstractItemView::SingleSelection);
     DBGrid1->setEditTriggers(QAbstractItemView::NoEditTriggers);  // edited in the fields beside
@@ -177,10 +189,14 @@ void TFM_Tranlater::tabelleOeffnen()
     Verbindung->addMapping(CB_Land, land, "currentText");
     Verbindung->addMapping(ED_AKonto, aKonto);
     Verbindung->addMapping(ED_Bemerkung, bemerkung);
-    // The grid shows D_Konto, Land and A_Konto; the remark is edited in its field.
-    for (int c = 0; c < Tbl_KoTrans->columnCount(); ++c)
-        DBGrid1->setColumnHidden(c, c != dKonto && c != land && c != aKonto);
+    // The grid shows D_Konto, Land and A_Konto (the remark is edited in its field), unless the
+    // user's layout in KOTRAN.CFG says otherwise.
+    DBGrid1->setColumns(GridColumns({GridColumn(QStringLiteral("D_Konto"), QStringLiteral("D_Konto"), 110),
+                                     GridColumn(QStringLiteral("Land"), QStringLiteral("Land"), 200),
+                                     GridColumn(QStringLiteral("A_Konto"), QStringLiteral("A_Konto"), 110)}));
     DBGrid1->horizontalHeader()->setStretchLastSection(true);
+    DBGridDesigner1->SetCfg(QDir(einstellungen().ProgrammPfad).filePath(QStringLiteral("KOTRAN.CFG")));
+    DBGridDesigner1->Load();
     DBNavigator1->gehe(0);
     zeileZeigen(DBNavigator1->aktuelleZeile());
 }

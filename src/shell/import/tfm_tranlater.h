@@ -3,7 +3,8 @@
 // table KoTrans.db (revenue account, country, account booked instead, remark) in a grid with a
 // record navigator and edit fields for the current row, in which Enter moves to the next field.
 // The country is chosen from a sorted list of the merchandise-management countries whose Aktiv
-// is set (Land.DB, read when the dialog is shown and closed again). "&OK" (F12) closes.
+// is set (Land.DB, read when the dialog is shown and closed again). "&OK" (F12) closes. The
+// grid's layout is kept by a grid designer in KOTRAN.CFG ("Spalteneditor" in its pop-up).
 //
 // Call sequence: TFM_Tranlater dialog(parent, connection, journal); dialog.exec(). KoTrans.db is
 // opened when the dialog is shown and closed when it closes; closing posts a changed row first
@@ -19,7 +20,8 @@ class QDataWidgetMapper;
 class QLineEdit;
 class QPushButton;
 class QSqlTableModel;
-class QTableView;
+class TDBBGrid;
+class TDBGridDesigner;
 class TQemConnection;
 
 class TFM_Tranlater : public QDialog {
@@ -32,7 +34,9 @@ public:
     // database is not connected.
     static QStringList aktiveLaender(TQemConnection& connection);
 
-    QTableView* DBGrid1 = nullptr;
+    TDBBGrid* DBGrid1 = nullptr;
+    // Keeps the grid's layout in KOTRAN.CFG in the program directory; "Spalteneditor" opens it.
+    TDBGridDesigner* DBGridDesigner1 = nullptr;
     Datensatznavigator* DBNavigator1 = nullptr;
     QSqlTableModel* Tbl_KoTrans = nullptr;
     QDataWidgetMapper* Verbindung = nullptr;

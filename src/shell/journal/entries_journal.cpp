@@ -43,6 +43,9 @@ QWidget* createJournalView(QWidget* parent, TQemConnection& connection)
     view->setWaWi(std::make_unique<TFM_BuchungWaWi>(connection));
     if (LokaleDatenbank().isOpen())
         view->Action_Open();
+    // The journal's grid layout; a missing or unreadable file keeps the design-time columns.
+    if (!einstellungen().DatenPfad.isEmpty())
+        view->loadLayout(QDir(einstellungen().DatenPfad).filePath(QStringLiteral("Buch.tei")));
     return view;
 }
 

@@ -11,4 +11,6 @@ target_sources(fibu_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/tfm_buchungwawi.cpp
   ${CMAKE_CURRENT_LIST_DIR}/officeexport.h
   ${CMAKE_CURRENT_LIST_DIR}/officeexport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/buchungseingabe.h
+  ${CMAKE_CURRENT_LIST_DIR}/buchungseingabe.cpp
 )

@@ -1,6 +1,10 @@
 #include "shell/journal/tfm_buchung.h"
 
+#include "grid/gridtableview.h"
 #include "grid/sqlpagemodel.h"
+#include "grid/tdbbgrid.h"
+#include "grid/tdbbgriddelegate.h"
+#include "grid/tdbgriddesigner.h"
 #include "grid/unicodeupper.h"
 #include "export/officetable.h"
 #include "shell/journal/tfm_buchungboxen.h"
@@ -45,25 +49,33 @@ SqlPageModel* newModel(QObject* parent)
     return model;
 }
 
+// The shown columns of the grid over every row of the rows shown.
 class GridTable : public OfficeTable {
 public:
-    explicit GridTable(const SqlPageModel& model) : model_(model) {}
-    int columnCount() const override { return model_.columns().count(); }
+    GridTable(const SqlPageModel& model, const GridColumns& shown) : model_(model)
+    {
+        for (const GridColumn& c : shown.all()) {
+            const int at = model.columns().indexOf(c.fieldName);
+            if (at >= 0)
+                columns_.append(at);
+        }
+    }
+    int columnCount() const override { return int(columns_.size()); }
     QString header(int column) const override
     {
-        const GridColumn& spalte = model_.columns().at(column);
+        const GridColumn& spalte = model_.columns().at(columns_[column]);
         return spalte.title.isEmpty() ? spalte.fieldName : spalte.title;
     }
     int rowCount() const override { return model_.rowCount(); }
     QString cell(int row, int column) const override
     {
-        const QString text = model_.cellText(row, column);
+        const QString text = model_.cellText(row, columns_[column]);
         return text.startsWith(QLatin1Char('{')) ? RTFzuText(text, 0) : text;
     }
     // Numbers stay numbers and dates dates, so the spreadsheet can sum and sort them.
     QVariant value(int row, int column) const override
     {
-        const QVariant roh = model_.value(row, model_.columns().at(column).fieldName);
+        const QVariant roh = model_.value(row, model_.columns().at(columns_[column]).fieldName);
         switch (roh.typeId()) {
         case QMetaType::Double:
         case QMetaType::Float:
@@ -91,7 +103,18 @@ public:
 
 private:
     const SqlPageModel& model_;
+    QVector<int> columns_;
 };
+
+// The design-time columns, never narrower than their titles.
+GridColumns designColumns(const QFont& font)
+{
+    GridColumns columns = GridColumns::journal();
+    const QFontMetrics titles(font);
+    for (int i = 0; i < columns.count(); ++i)
+        columns[i].width = std::max(columns.at(i).width, titles.horizontalAdvance(columns.at(i).title) + 16);
+    return columns;
+}
 
 }  // namespace
 
@@ -106,6 +129,7 @@ TFM_Buchung::TFM_Buchung(const QSqlDatabase& local, QWidget* parent)
     buildUi();
     if (local_.isOpen())
         registerUnicodeUpper(local_);
+    setUpEditing();
 }
 
 TFM_Buchung::~TFM_Buchung() = default;
@@ -148,7 +172,7 @@ void TFM_Buchung::buildUi()
 
     auto* knoepfe = new QHBoxLayout;
     designer_ = new QPushButton(QStringLiteral("&Tabellendesigner"), this);
-    designer_->setEnabled(false);
+    designer_->setObjectName(QStringLiteral("Action_GrifCFG"));
     knoepfe->addWidget(designer_);
     deleteExport_ = new QPushButton(QStringLiteral("exportierte Buchungen löschen"), this);
     deleteExport_->setToolTip(QStringLiteral("exportierte Buchungen löschen\n(grau dargestellte Buchungen)"));
@@ -157,7 +181,12 @@ void TFM_Buchung::buildUi()
     listenedit_->setObjectName(QStringLiteral("SP_Listenedit"));
     listenedit_->setToolTip(QStringLiteral("Eingabemöglichkeit in der Liste direkt an oder abschalten\n"
                                            "(Aus Sicherheitsgründen ist diese als Standard immer aus)"));
+    listenedit_->setCheckable(true);
     knoepfe->addWidget(listenedit_);
+    editState_ = new QLabel(this);
+    editState_->setObjectName(QStringLiteral("LB_Bearbeitung"));
+    editState_->setContentsMargins(6, 2, 6, 2);
+    knoepfe->addWidget(editState_);
     knoepfe->addStretch(1);
 
     navigator_ = new QToolBar(this);
@@ -181,61 +210,90 @@ void TFM_Buchung::buildUi()
     knoepfe->addWidget(navigator_);
     layout->addLayout(knoepfe);
 
-    grid_ = new QTableView(this);
-    grid_->setObjectName(QStringLiteral("cxGrid1DBTableView1"));
-    grid_->verticalHeader()->setSectionResizeMode(QHeaderView::Fixed);
-    grid_->verticalHeader()->setDefaultSectionSize(grid_->fontMetrics().height() + 6);
-    grid_->verticalHeader()->setFixedWidth(14);
-    grid_->horizontalHeader()->setHighlightSections(false);
-    grid_->setWordWrap(false);
-    grid_->setContextMenuPolicy(Qt::CustomContextMenu);
-    layout->addWidget(grid_, 1);
+    view_ = new GridTableView(this);
+    view_->setStretchField(QStringLiteral("Buchungstext"));
+    layout->addWidget(view_, 1);
+    DBBGrid1 = new TDBBGrid(this);
+    DBBGrid1->setObjectName(QStringLiteral("DBBGrid1"));
+    DBBGrid1->hide();
+    DBBGrid1->setColumns(designColumns(view_->grid()->horizontalHeader()->font()));
+    DBGridDesigner1 = new TDBGridDesigner(this);
+    DBGridDesigner1->setObjectName(QStringLiteral("DBGridDesigner1"));
+    DBGridDesigner1->DBGrid = DBBGrid1;
+    DBGridDesigner1->GridDBTableView = view_;
+    DBGridDesigner1->Autoload = true;
+    DBGridDesigner1->Autosave = true;
+    view_->setColumns(DBBGrid1->columns());
+    connect(view_, &GridTableView::currentChanged, this, [this] { emit currentBookingChanged(); });
+    connect(view_, &GridTableView::reloadRequested, this, [this] { refresh(); });
+    connect(view_, &GridTableView::filterRefused, this,
+            [this](const QString& message) { feedback_->message(message, MessageKind::Warning); });
     showModel(journal_);
-    // The designed widths, but never narrower than the column's title.
-    const GridColumns cols = journal_->columns();
-    const QFontMetrics titles(grid_->horizontalHeader()->font());
-    for (int i = 0; i < cols.count(); ++i)
-        grid_->setColumnWidth(i, std::max(cols.at(i).width, titles.horizontalAdvance(cols.at(i).title) + 12));
 
-    popup_ = new QMenu(this);
-    QAction* popupDesigner = popup_->addAction(QStringLiteral("&Tabellendesigner"));
-    connect(popupDesigner, &QAction::triggered, this, [this] {
-        if (openDesigner_)
-            openDesigner_();
-    });
-    connect(grid_, &QWidget::customContextMenuRequested, this, [this, popupDesigner](const QPoint& at) {
-        popupDesigner->setEnabled(bool(openDesigner_));
-        popup_->popup(grid_->viewport()->mapToGlobal(at));
-    });
+    // The form's own command first; the view's commands follow behind their separator.
+    QMenu* popup = view_->popupMenu();
+    auto* popupDesigner = new QAction(QStringLiteral("&Tabellendesigner"), popup);
+    connect(popupDesigner, &QAction::triggered, this, &TFM_Buchung::Action_GrifCFG);
+    popup->insertAction(popup->actions().value(0), popupDesigner);
+    popup->insertSeparator(popup->actions().value(1));
 
     connect(suchen_, &QPushButton::clicked, this, &TFM_Buchung::SP_SucheClick);
     connect(suchFeld_, &QLineEdit::returnPressed, this, &TFM_Buchung::SP_SucheClick);
     connect(suchansichtAus_, &QPushButton::clicked, this, &TFM_Buchung::SpeedButton2Click);
     connect(listenedit_, &QPushButton::clicked, this, &TFM_Buchung::SP_ListeneditClick);
     connect(deleteExport_, &QPushButton::clicked, this, &TFM_Buchung::Action_DeleteExport);
-    connect(designer_, &QPushButton::clicked, this, [this] {
-        if (openDesigner_)
-            openDesigner_();
-    });
-    auto* del = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), grid_);
+    connect(designer_, &QPushButton::clicked, this, &TFM_Buchung::Action_GrifCFG);
+    auto* del = new QShortcut(QKeySequence(Qt::CTRL | Qt::Key_Delete), view_->grid());
     connect(del, &QShortcut::activated, this, [this] { deleteCurrent(); });
     applyEditState();
 }
 
 void TFM_Buchung::showModel(SqlPageModel* model)
 {
-    const GridColumns cols = columns();
-    QVector<int> widths;
-    for (int i = 0; grid_->model() && i < grid_->model()->columnCount(); ++i)
-        widths.append(grid_->columnWidth(i));
-    grid_->setModel(model);
-    for (int i = 0; i < widths.size(); ++i)
-        grid_->setColumnWidth(i, widths[i]);
-    connect(grid_->selectionModel(), &QItemSelectionModel::currentRowChanged, this,
-            [this] { emit currentBookingChanged(); });
-    if (model->rowCount() > 0)
+    view_->setSource(model);
+    if (model->rowCount() > 0 && !view_->grouped())
         setCurrentRow(0);
     emit currentBookingChanged();
+}
+
+TDBBGrid* TFM_Buchung::grid() const
+{
+    return view_->grid();
+}
+
+void TFM_Buchung::setUpEditing()
+{
+    eingabe_ = BuchungsEingabe(local_, TabelleBuchungen);
+    auto* delegate = qobject_cast<TDBBGridDelegate*>(view_->grid()->itemDelegate());
+    if (!delegate)
+        return;
+    delegate->setValidator([this](const QString& feld, const QString& titel, const QString& text) {
+        return eingabe_.pruefen(feld, titel, text);
+    });
+    delegate->setEditorChoice([this](const QString& feld, int* maxLength) {
+        *maxLength = eingabe_.laenge(feld);
+        switch (eingabe_.art(feld)) {
+        case BuchungsEingabe::Art::Datum:
+            return TDBBGridDelegate::Editor::Date;
+        case BuchungsEingabe::Art::Betrag:
+            return TDBBGridDelegate::Editor::Amount;
+        case BuchungsEingabe::Art::Ganzzahl:
+            return TDBBGridDelegate::Editor::Digits;
+        default:
+            return TDBBGridDelegate::Editor::Default;
+        }
+    });
+    delegate->setRefusalHandler([this](const QString& message) { feedback_->message(message, MessageKind::Warning); });
+}
+
+void TFM_Buchung::Action_GrifCFG()
+{
+    DBGridDesigner1->TabellenEditor(this);
+}
+
+void TFM_Buchung::loadLayout(const QString& config)
+{
+    DBGridDesigner1->SetCfg(config);
 }
 
 bool TFM_Buchung::Action_Open()
@@ -243,6 +301,7 @@ bool TFM_Buchung::Action_Open()
     if (local_.isOpen())
         registerUnicodeUpper(local_);
     const bool ok = journal_->setSource(local_, journalStatement, keyField);
+    setUpEditing();
     if (!searchShown())
         showModel(journal_);
     return ok;
@@ -258,14 +317,7 @@ void TFM_Buchung::refresh()
 {
     if (searchShown())
         return;
-    const QVariant key = journal_->key(currentRow());
-    const int row = currentRow();
-    journal_->refresh();
-    showModel(journal_);
-    int target = key.isValid() ? journal_->rowOfKey(key) : row;
-    if (target < 0)
-        target = std::min(row, journal_->rowCount() - 1);
-    setCurrentRow(target);
+    view_->refresh();
 }
 
 void TFM_Buchung::SP_SucheClick()
@@ -336,13 +388,20 @@ bool TFM_Buchung::listEditable() const
 void TFM_Buchung::applyEditState()
 {
     const bool on = journal_->isEditable();
-    // Flat means editing on.
+    // Flat means editing on; pressed and the label beside it say so plainly.
     listenedit_->setFlat(on);
-    grid_->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
-                                    | QAbstractItemView::AnyKeyPressed
-                              : QAbstractItemView::NoEditTriggers);
-    grid_->setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
-    grid_->setSelectionMode(QAbstractItemView::SingleSelection);
+    listenedit_->setChecked(on);
+    editState_->setText(on ? QStringLiteral("Direkte Eingabe: EIN") : QStringLiteral("Direkte Eingabe: aus"));
+    editState_->setStyleSheet(on ? QStringLiteral("QLabel { background: #B00020; color: white; font-weight: bold; }")
+                                 : QStringLiteral("QLabel { color: #404040; }"));
+    TDBBGrid* grid = view_->grid();
+    grid->setEditTriggers(on ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed
+                                   | QAbstractItemView::AnyKeyPressed
+                             : QAbstractItemView::NoEditTriggers);
+    grid->setSelectionBehavior(on ? QAbstractItemView::SelectItems : QAbstractItemView::SelectRows);
+    grid->setSelectionMode(QAbstractItemView::SingleSelection);
+    // The classic grid's colour: window while editing, info background while not.
+    DBBGrid1->SetColorL(GridColor::system(on ? GridColor::Window : GridColor::InfoBk));
     navInsert_->setEnabled(on);
 }
 
@@ -366,37 +425,21 @@ void TFM_Buchung::insertBooking()
 
 bool TFM_Buchung::deleteCurrent()
 {
-    SqlPageModel* model = currentModel();
-    const int row = currentRow();
-    const QVariant key = model->key(row);
+    const QVariant key = view_->currentKey();
     if (!key.isValid() || !feedback_->ask(frageDatensatzLoeschen, true))
         return false;
     const bool deleted = logic_->Loeschen(key.toLongLong());
-    if (deleted) {
-        model->refresh();
-        showModel(model);
-        setCurrentRow(std::min(row, model->rowCount() - 1));
-    }
+    if (deleted)
+        view_->refresh();
     return deleted;
 }
 
 int TFM_Buchung::Action_DeleteExport()
 {
     const int deleted = logic_->Action_DeleteExport();
-    if (deleted > 0) {
-        SqlPageModel* model = currentModel();
-        const int row = currentRow();
-        model->refresh();
-        showModel(model);
-        setCurrentRow(std::min(row, model->rowCount() - 1));
-    }
+    if (deleted > 0)
+        view_->refresh();
     return deleted;
-}
-
-void TFM_Buchung::setTabellendesigner(std::function<void()> open)
-{
-    openDesigner_ = std::move(open);
-    designer_->setEnabled(bool(openDesigner_));
 }
 
 SqlPageModel* TFM_Buchung::currentModel() const
@@ -406,13 +449,13 @@ SqlPageModel* TFM_Buchung::currentModel() const
 
 GridColumns TFM_Buchung::columns() const
 {
-    return journal_->columns();
+    return view_->columns();
 }
 
 int TFM_Buchung::currentRow() const
 {
-    const QModelIndex current = grid_->currentIndex();
-    return current.isValid() ? current.row() : (currentModel()->rowCount() > 0 ? 0 : -1);
+    const int row = view_->currentRow();
+    return row >= 0 ? row : (currentModel()->rowCount() > 0 ? 0 : -1);
 }
 
 void TFM_Buchung::setCurrentRow(int row)
@@ -420,22 +463,15 @@ void TFM_Buchung::setCurrentRow(int row)
     SqlPageModel* model = currentModel();
     if (model->rowCount() == 0 || row < 0)
         return;
-    row = std::min(row, model->rowCount() - 1);
-    const int column = std::max(0, grid_->currentIndex().column());
-    const QModelIndex index = model->index(row, column);
-    QItemSelectionModel::SelectionFlags how = QItemSelectionModel::ClearAndSelect;
-    if (!journal_->isEditable() || searchShown())
-        how |= QItemSelectionModel::Rows;
-    grid_->selectionModel()->setCurrentIndex(index, how);
-    grid_->scrollTo(index);
+    view_->setCurrentRow(std::min(row, model->rowCount() - 1));
 }
 
 QSqlRecord TFM_Buchung::currentRecord() const
 {
-    return currentModel()->record(currentRow());
+    return view_->currentRecord();
 }
 
 std::unique_ptr<OfficeTable> TFM_Buchung::officeTable() const
 {
-    return std::make_unique<GridTable>(*currentModel());
+    return std::make_unique<GridTable>(*currentModel(), view_->columns().visibleOnly());
 }

@@ -5,13 +5,17 @@
 //
 // Scr_Buchung is the grid's model: the journal (TBL_Buchung, a SqlPageModel over Buchungen in
 // BuchNr order) or, while a search result is shown, the search model (Query1). Both read lazily,
-// so a journal of a million bookings opens at once.
+// so a journal of a million bookings opens at once. The visible table view (GridTableView) sorts,
+// filters and groups on the server; its columns come from the hidden classic grid DBBGrid1 or the
+// layout files of the grid designer DBGridDesigner1 (loadLayout: DateVDaten/Buch.tei).
+// Direct edits are checked (BuchungsEingabe) before they are stored.
 //
 // Call sequence: construct over the local database, setWaWi() for the take-back, Action_Open()
 // at start-up, refresh() after an import or export, Action_Close() at the end. Questions and
 // messages go through feedback() (message boxes by default; tests put their own in).
 
 #include "grid/gridcolumns.h"
+#include "shell/journal/buchungseingabe.h"
 #include "shell/journal/tfm_buchunglogic.h"
 
 #include <QSqlDatabase>
@@ -26,7 +30,9 @@ class QLabel;
 class QLineEdit;
 class QMenu;
 class QPushButton;
-class QTableView;
+class GridTableView;
+class TDBBGrid;
+class TDBGridDesigner;
 class QToolBar;
 class QAction;
 class SqlPageModel;
@@ -66,13 +72,17 @@ public:
     // Delete the current booking (navigator, Ctrl+Entf) after the grid's confirmation.
     bool deleteCurrent();
     int Action_DeleteExport();
-    // "&Tabellendesigner": opened by the grid designer when one is installed.
-    void setTabellendesigner(std::function<void()> open);
+    // "&Tabellendesigner": the grid designer's table editor.
+    void Action_GrifCFG();
+    // Loads the grid layout of a configuration file (errors ignored: the design-time columns stay).
+    void loadLayout(const QString& config);
+    TDBGridDesigner* designer() const { return DBGridDesigner1; }
+    GridTableView* tableView() const { return view_; }
 
     // Scr_Buchung: the model shown (journal or search result) and the grid.
     SqlPageModel* currentModel() const;
     SqlPageModel* journalModel() const { return journal_; }
-    QTableView* grid() const { return grid_; }
+    TDBBGrid* grid() const;
     GridColumns columns() const;
     int currentRow() const;
     void setCurrentRow(int row);
@@ -92,6 +102,7 @@ private:
     void showModel(SqlPageModel* model);
     void insertBooking();
     void applyEditState();
+    void setUpEditing();
 
     QSqlDatabase local_;
     std::unique_ptr<Feedback> boxes_;
@@ -100,7 +111,10 @@ private:
     std::unique_ptr<TFM_BuchungLogic> logic_;
     SqlPageModel* journal_ = nullptr;
     SqlPageModel* search_ = nullptr;
-    QTableView* grid_ = nullptr;
+    GridTableView* view_ = nullptr;
+    TDBBGrid* DBBGrid1 = nullptr;  // hidden: its columns are the column model of the view
+    TDBGridDesigner* DBGridDesigner1 = nullptr;
+    QLabel* editState_ = nullptr;
     QLineEdit* suchFeld_ = nullptr;
     QPushButton* suchen_ = nullptr;
     QPushButton* suchansichtAus_ = nullptr;
@@ -109,6 +123,5 @@ private:
     QPushButton* designer_ = nullptr;
     QToolBar* navigator_ = nullptr;
     QAction* navInsert_ = nullptr;
-    QMenu* popup_ = nullptr;
-    std::function<void()> openDesigner_;
+    BuchungsEingabe eingabe_;
 };
