@@ -172,6 +172,8 @@ void TFM_Kassenbuch_Imp::showEvent(QShowEvent* event)
 
 void TFM_Kassenbuch_Imp::done(int result)
 {
+    if (!sperre_.frei())
+        return;  // closing waits for the run; its wait window cancels it
     if (!geschlossen_) {
         geschlossen_ = true;
         KassenbuchEinstellungen e;
@@ -243,9 +245,12 @@ void TFM_Kassenbuch_Imp::RB_FreiClick()
 
 std::optional<KassenbuchLauf::Ergebnis> TFM_Kassenbuch_Imp::DatenEinlesenClick()
 {
+    if (!sperre_.frei())
+        return std::nullopt;  // a second start while the run goes on
     std::optional<KassenbuchLauf::Ergebnis> ergebnis;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     {
+        LaufSperre::Scope sperre(sperre_, {BT_Einlesen, BT_Zurueck3});
         ImportFeedback feedback(this, false, ProgressBar1);
         feedback.start(QStringLiteral("Kassenbuch einlesen..."));
         try {

@@ -11,6 +11,7 @@
 
 #include "import/kassenbucheinstellungen.h"
 #include "import/kassenbuchlauf.h"
+#include "shell/main/laufsperre.h"
 
 #include <QDialog>
 #include <QSqlDatabase>
@@ -41,6 +42,7 @@ public:
     void RB_JahrClick();
     void RB_FreiClick();
     // "Daten einlesen": the run; the dialog closes after it unless the table could not be read.
+    // Nothing while a run goes on (the dialog does not close then either).
     std::optional<fibuimport::KassenbuchLauf::Ergebnis> DatenEinlesenClick();
 
     int Kasse() const { return kasse_; }
@@ -78,6 +80,7 @@ private:
     QSqlDatabase journal_;
     fibuimport::KassenbuchEinstellungen gespeichert_;
     fibuimport::KassenbuchZaehler zaehler_;
+    LaufSperre sperre_;
     int kasse_ = 0;
     bool error1_ = false;
     bool gezeigt_ = false;
