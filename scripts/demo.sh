@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Builds a demo program directory under BUILD/demo and runs the program's unattended start there:
+# Builds a demo program directory under BUILD/demo and runs the program's unattended start there
+# (the cash book with -KASSE, then documents and the DATEV export with -INAUS):
 #   BUILD/demo/  DateVdb/ startdb/ help/  wawi-demo.sqlite  registry.ini  QemDatev.ini  DATEV/
 # The executable stays in BUILD/bin and runs with QEM_PROGRAM_DIR and QEM_REGISTRY pointing at
 # the demo directory, without a display.
@@ -33,6 +34,20 @@ echo
 echo "== Demobelege"
 "$bin/fibu-demodb" --list
 
+# The cash book first, so that the export below also carries its bookings.
+echo
+echo "== fibu -KASSE (Kassenbuch der letzten 30 Tage, unbeaufsichtigt)"
+kasselog=$demo/fibu-KASSE.log
+(
+  unset DISPLAY WAYLAND_DISPLAY
+  export QT_QPA_PLATFORM=offscreen
+  cd "$demo" && timeout 600 "$bin/fibu" -KASSE
+) >"$kasselog" 2>&1
+kasserc=$?
+cat "$kasselog"
+echo "Rückgabewert: $kasserc"
+[ $kasserc -eq 0 ] || fail "fibu -KASSE endete mit $kasserc (Protokoll: $kasselog)"
+
 echo
 echo "== fibu -INAUS (unbeaufsichtigt, ohne Anzeige)"
 log=$demo/fibu-INAUS.log
@@ -61,6 +76,10 @@ else
   echo "Lokale Datenbank fehlt: $journal"
 fi
 echo "Übernommene Vorgänge (Fibu_Forderung): $(count "$demo/wawi-demo.sqlite" "SELECT COUNT(*) FROM Auftrag WHERE Fibu_Forderung=1")"
+if [ -f "$journal" ]; then
+  echo "Kassenbuchungen (Auftrag < 0): $(count "$journal" "SELECT COUNT(*) FROM Buchungen WHERE Auftrag < 0"), davon exportiert: $(count "$journal" "SELECT COUNT(*) FROM Buchungen WHERE Auftrag < 0 AND Export = 1")"
+fi
+echo "Übernommene Kassenbucheinträge (Fibu): $(count "$demo/wawi-demo.sqlite" "SELECT COUNT(*) FROM Kassenbuch WHERE Fibu=1")"
 echo "Dateien in $demo/DATEV/:"
 ls -l "$demo/DATEV/" | sed -n '2,$p'
 [ -n "$(ls -A "$demo/DATEV/")" ] || echo "  (keine)"

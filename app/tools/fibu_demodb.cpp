@@ -71,7 +71,7 @@ bool openMariaDb(QSqlDatabase& db, const QString& address, const QString& user, 
 }
 
 // The product Qem-Stavro SQL (kind 3) with the demo database and client 1, the export of the
-// personal accounts' labels, and QemDatev.ini
+// personal accounts' labels, the cash-book table and cash account, and QemDatev.ini
 // with the DATEV target DIR/DATEV/ and the DATEV numbers, as the program reads them there.
 // format "700" chooses the current EXTF layout; datevDir replaces DIR/DATEV/ as the target.
 bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung, const QString& format,
@@ -89,9 +89,13 @@ bool programmverzeichnisEinrichten(const QString& dir, const QString& verbindung
             return false;
         }
     }
-    // The demo's DATEV run also writes the account labels of its personal accounts.
+    // The demo's DATEV run also writes the account labels of its personal accounts; its
+    // unattended cash-book run (-KASSE) books the demo cash book on the cash account 1000, as
+    // the cash-book dialog would have stored them.
     if (!EinstellungSchreiben(QStringLiteral("TVK_Export"), QStringLiteral("KONTEN_EXP"), QStringLiteral("1"))
-        || !EinstellungSchreiben(QStringLiteral("TVK_Export"), QStringLiteral("EXTF_VERSION"), format)) {
+        || !EinstellungSchreiben(QStringLiteral("TVK_Export"), QStringLiteral("EXTF_VERSION"), format)
+        || !EinstellungSchreiben(QStringLiteral("Verzeichnis"), QStringLiteral("Kassenbuch_Imp"), QStringLiteral("Kassenbuch"))
+        || !EinstellungSchreiben(QStringLiteral("Verzeichnis"), QStringLiteral("Kassenbuch_Konto"), QStringLiteral("1000"))) {
         err() << "Registry-Datei nicht geschrieben: " << RegistryDatei() << "\n";
         return false;
     }

@@ -537,6 +537,7 @@ bool Writer::kassenbuch()
         {1, 20, "1001", 119.00, 0, 19.00, 1, 8400, "Barverkauf Kopierpapier", 0, false},
         {1, 18, "1002", 0, 23.80, 3.80, 1, 4930, "Bürobedarf Schreibwaren", 0, false},
         {1, 15, "0815", 0, 10.70, 0.70, 2, 4650, "Bewirtung Kunde", 0, false},
+        {1, 14, "1003", 53.50, 0, 3.50, 2, 8300, "Barverkauf Fachbuch", 0, false},
         {1, 12, "", 0, 5.00, 0, 0, 4910, "Briefmarken", 0, false},
         {1, 10, "Q-17", 0.004, 10.00, 1.60, 1, 4930, "Reinigungsmittel", 0, false},
         {1, 8, "1005", 100.00, 0, 15.97, 1, 8400, "Barverkauf in Fremdwährung", 2, false},

@@ -218,7 +218,7 @@ void TstKassenbuch::lauf_data()
     dialekte();
 }
 
-// The demo cash book: client 1 has nine entries of the last 30 days, one of them imported
+// The demo cash book: client 1 has ten entries of the last 30 days, one of them imported
 // before; one entry lies before the period, two belong to client 2.
 void TstKassenbuch::lauf()
 {
@@ -243,6 +243,7 @@ void TstKassenbuch::lauf()
         {"Barverkauf Kopierpapier", 1001, kKasse, 8400, 0, 1776, 11900, 10000, 1900, 1, 0.19},
         {"Bürobedarf Schreibwaren", 1002, 4930, kKasse, 1576, 0, 2380, 2000, 380, 1, 0.19},
         {"Bewirtung Kunde", 815, 4650, kKasse, 1571, 0, 1070, 1000, 70, 2, 0.07},
+        {"Barverkauf Fachbuch", 1003, kKasse, 8300, 0, 1771, 5350, 5000, 350, 2, 0.07},
         {"Briefmarken", 1, 4910, kKasse, 0, 0, 500, 500, 0, 0, 0.0},
         {"Reinigungsmittel", 2, 4930, kKasse, 1576, 0, 1000, 840, 160, 1, 0.19},
         {"Barverkauf in Fremdwährung", 1005, kKasse, 8400, 0, 1776, 5000, 4202, 798, 1, 0.19},
@@ -250,7 +251,7 @@ void TstKassenbuch::lauf()
         {"Wartung Kopierer", 1007, 4800, kKasse, 1576, 0, 5950, 5000, 950, 1, 0.19},
     };
     const QList<QSqlRecord> buchungen = Welt::lesen(LokaleDatenbank(), QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr"));
-    QCOMPARE(buchungen.size(), 8);
+    QCOMPARE(buchungen.size(), 9);
     for (const Erwartet& x : erwartet) {
         const QString text = QString::fromUtf8(x.text);
         const auto it = std::find_if(buchungen.begin(), buchungen.end(),
@@ -277,16 +278,16 @@ void TstKassenbuch::lauf()
         QCOMPARE(r.value("Datum").toString().left(10), datum.toString().left(10));
         QCOMPARE(r.value("Export").toInt(), 0);
     }
-    // Marks: the eight booked entries and the one imported before; nothing of client 2 or
+    // Marks: the nine booked entries and the one imported before; nothing of client 2 or
     // before the period.
-    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 9);
+    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 10);
     QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1 AND (Mandant <> 1 OR "
                                                     "Belegnummer = '0990')")).toInt(), 0);
 
     // A second run books nothing.
     Recorder zweiter;
     QCOMPARE(importieren(welt, zweiter), KassenbuchLauf::Ergebnis::Ausgefuehrt);
-    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 8);
+    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 9);
 }
 
 void TstKassenbuch::gesperrterEintrag_data()
@@ -314,10 +315,10 @@ void TstKassenbuch::gesperrterEintrag()
     QCOMPARE(importieren(welt, fb, QStringLiteral("Kassenbuch"), &fehler), KassenbuchLauf::Ergebnis::Ausgefuehrt);
     QVERIFY(fehler);
     QCOMPARE(fb.lines.mid(2), QStringList({QStringLiteral("Kassenbucheintrag ist blockiert: %1").arg(gesperrt)}));
-    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 7);
+    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 8);
     QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag = %1").arg(-gesperrt)).toInt(), 0);
     QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT Fibu FROM Kassenbuch WHERE Eintrag = %1").arg(gesperrt)).toInt(), 0);
-    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 8);
+    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 9);
 }
 
 // A journal that refuses a booking stops the run; the block's entries keep no booking and no mark.
@@ -361,10 +362,10 @@ void TstKassenbuch::unterbrochenerLauf()
     }
     Recorder fb;
     QCOMPARE(importieren(welt, fb), KassenbuchLauf::Ergebnis::Ausgefuehrt);
-    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 8);
+    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 9);
     QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag = %1").arg(-eintrag)).toInt(), 1);
     QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Rueckschreibung")).toInt(), 0);
-    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 9);
+    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 10);
 }
 
 void TstKassenbuch::nichtEinlesbar_data()

@@ -229,8 +229,8 @@ void TstFibuImport::cashBook()
     QVERIFY2(e.ausgabe.contains(meldung), qPrintable(e.ausgabe));
     const QString journal = programm.filePath(QStringLiteral("DateVDaten/DateV.sqlite"));
     QCOMPARE(anzahl(journal, QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag < 0 AND Soll <> 1000 AND Haben <> 1000")), 0);
-    QCOMPARE(anzahl(journal, QStringLiteral("SELECT COUNT(*) FROM Buchungen")), status == 0 ? 8 : 0);
-    QCOMPARE(anzahl(wawi, QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")), status == 0 ? 9 : 1);
+    QCOMPARE(anzahl(journal, QStringLiteral("SELECT COUNT(*) FROM Buchungen")), status == 0 ? 9 : 0);
+    QCOMPARE(anzahl(wawi, QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")), status == 0 ? 10 : 1);
     // Only the cash book: no document was touched.
     QCOMPARE(anzahl(wawi, belegeSql), belege);
 }

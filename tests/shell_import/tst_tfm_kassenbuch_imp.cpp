@@ -222,9 +222,9 @@ void TstTfmKassenbuchImp::run()
     QCOMPARE(form.ProgressBar1->value(), 100);
     QCOMPARE(klicker.listeGezeigt, 0);
     QVERIFY(klicker.meldungen.isEmpty());
-    QCOMPARE(welt.buchungen(), 8);
+    QCOMPARE(welt.buchungen(), 9);
     QCOMPARE(ImportWelt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag < 0 AND "
-                                                             "(Soll = 1000 OR Haben = 1000) AND Mandant = 1 AND PrgNr = 3")).toInt(), 8);
+                                                             "(Soll = 1000 OR Haben = 1000) AND Mandant = 1 AND PrgNr = 3")).toInt(), 9);
     QCOMPARE(EinstellungLesen(QStringLiteral("Verzeichnis"), QStringLiteral("Kassenbuch_Imp")), QStringLiteral("Kassenbuch"));
 }
 
@@ -244,7 +244,7 @@ void TstTfmKassenbuchImp::lockedEntryListed()
     QCOMPARE(klicker.listeGezeigt, 1);
     QVERIFY2(klicker.listenzeilen.contains(QStringLiteral("Kassenbucheintrag ist blockiert: %1").arg(gesperrt)),
              qPrintable(klicker.listenzeilen.join(QLatin1Char('|'))));
-    QCOMPARE(welt.buchungen(), 7);
+    QCOMPARE(welt.buchungen(), 8);
 }
 
 QTEST_MAIN(TstTfmKassenbuchImp)

@@ -189,7 +189,7 @@ void TstJournalTakeBack::cashBookImportTakenBack()
     };
     QVERIFY(import());
     const QList<qint64> booked = journal.keys();
-    QCOMPARE(booked.size(), 8);
+    QCOMPARE(booked.size(), 9);
 
     const int entry = wawi.value(QStringLiteral("SELECT Eintrag FROM Kassenbuch WHERE Belegnummer='0815'")).toInt();
     QVERIFY(q.exec(QStringLiteral("SELECT BuchNr FROM Buchungen WHERE Auftrag=%1").arg(-entry)) && q.next());
@@ -204,10 +204,10 @@ void TstJournalTakeBack::cashBookImportTakenBack()
     QVERIFY(logic.Loeschen(booking));
     QCOMPARE(feedback.messages, QStringList{});
     QCOMPARE(wawi.value(QStringLiteral("SELECT Fibu FROM Kassenbuch WHERE Eintrag=%1").arg(entry)).toInt(), 0);
-    QCOMPARE(journal.keys().size(), 7);
+    QCOMPARE(journal.keys().size(), 8);
 
     QVERIFY(import());
-    QCOMPARE(journal.keys().size(), 8);
+    QCOMPARE(journal.keys().size(), 9);
     QVERIFY(q.exec(QStringLiteral("SELECT COUNT(*), MIN(Buchungsnummer) FROM Buchungen WHERE Auftrag=%1").arg(-entry)) && q.next());
     QCOMPARE(q.value(0).toInt(), 1);
     QCOMPARE(q.value(1).toInt(), 815);
