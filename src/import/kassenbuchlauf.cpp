@@ -27,6 +27,7 @@ const QString kNichtGeoeffnet = QStringLiteral("Das Kassenbuch konnte nicht geö
 const QString kNichtEinlesbar = QStringLiteral("Dieses Kassenbuch kann nicht eingelesen werden!");
 const QString kDatenfehler = QStringLiteral("Fehler während der Datenübernahme!");
 const QString kBlockiert = QStringLiteral("Kassenbucheintrag ist blockiert: ");
+const QString kNichtBuchbar = QStringLiteral("Kassenbucheintrag kann nicht gebucht werden: ");
 
 QVariant wennNichtNull(int wert)
 {
@@ -178,9 +179,10 @@ bool KassenbuchLauf::blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraeg
         while (naechster < ende && !abgebrochen) {
             QCoreApplication::processEvents();
             const KassenbuchEintrag& e = eintraege[naechster++];
-            if (!e.fibu) {
+            const qint64 buchNr = e.fibu ? 0 : buchen(e, feedback);
+            if (buchNr > 0) {
                 Rueckschreibung r = Rueckschreibung::kassenbucheintrag(tabelle_, schluesselFeld_, e.schluessel, true);
-                r.mitBuchung(buchen(e));
+                r.mitBuchung(buchNr);
                 protokoll_.vormerken(r);
                 saetze.append(r);
             }
@@ -214,12 +216,22 @@ bool KassenbuchLauf::blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraeg
     return !abgebrochen && !offen;
 }
 
-qint64 KassenbuchLauf::buchen(const KassenbuchEintrag& e)
+qint64 KassenbuchLauf::buchen(const KassenbuchEintrag& e, Feedback& feedback)
 {
     if (maxBuchNr_ < 1)
         maxBuchNr_ = NaechsteNummer(QStringLiteral("Buchungsnummer"), journal_);
+    const int zaehlerVorher = maxBuchNr_;
     const KassenbuchBuchung b =
         kassenbuchBuchung(e, kontext_.kasse, mwst_.zeileVonCode(e.mwst), mwstEin_.zeileVonCode(e.mwst), maxBuchNr_);
+    // An entry no booking can hold is left out and listed; it keeps its mark open.
+    const QString fehler = kassenbuchFehler(e, b);
+    if (!fehler.isEmpty()) {
+        maxBuchNr_ = zaehlerVorher;
+        feedback.addMessage(kNichtBuchbar + QString::number(e.schluessel) + QStringLiteral("\r") + fehler);
+        ++zaehler_.fehlerhaft;
+        error1_ = true;
+        return 0;
+    }
     QSqlQuery& q = *einfuegen_;
     int i = 0;
     q.bindValue(i++, b.buchungsnummer);

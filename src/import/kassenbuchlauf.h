@@ -50,6 +50,7 @@ struct KassenbuchZaehler {
     int eintraege = 0;   // entries of the client and period not yet imported
     int gebucht = 0;     // entries booked and marked
     int blockiert = 0;   // entries that could not be marked
+    int fehlerhaft = 0;  // entries with values no booking can hold
     qint64 wawiAnweisungen = 0;
     qint64 wawiZeitNs = 0;
     qint64 gesamtZeitNs = 0;
@@ -74,7 +75,8 @@ private:
     QVector<KassenbuchEintrag> eintraegeLesen();
     // Books, marks and confirms the next block; false when the run must stop (user or server).
     bool blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraege, int& naechster, Feedback& feedback);
-    qint64 buchen(const KassenbuchEintrag& eintrag);
+    // The entry's booking; 0 (and a line in the list) when the entry holds values no booking can.
+    qint64 buchen(const KassenbuchEintrag& eintrag, Feedback& feedback);
 
     TQemConnection& wawiVerbindung_;
     WaWiLeser wawi_;

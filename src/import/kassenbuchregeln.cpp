@@ -9,22 +9,47 @@
 #include <QSqlDatabase>
 
 #include <algorithm>
+#include <optional>
+#include <type_traits>
 
 namespace fibuimport {
+
+namespace {
+
+// A whole-number field read through the checked conversion: a value it cannot take marks the
+// entry instead of becoming some other number.
+template <typename T>
+std::function<void(KassenbuchEintrag&, const QVariant&)> ganzzahl(T KassenbuchEintrag::*feld, const QString& name)
+{
+    return [feld, name](KassenbuchEintrag& e, const QVariant& v) {
+        const double d = alsZahl(v);
+        std::optional<T> wert;
+        if constexpr (std::is_same_v<T, int>)
+            wert = Int32Aus(d);
+        else
+            wert = GanzzahlAus(d);
+        if (wert)
+            e.*feld = *wert;
+        else if (e.ungueltig.isEmpty())
+            e.ungueltig = QStringLiteral("Das Feld %1 enthält \"%2\", das ist keine gültige Zahl.").arg(name, v.toString());
+    };
+}
+
+}  // namespace
 
 Spaltenplan<KassenbuchEintrag> kassenbuchPlan(const QString& schluesselFeld)
 {
     using E = KassenbuchEintrag;
     Spaltenplan<E> plan;
-    plan.pflicht(schluesselFeld, &E::schluessel, FuerAuswahl)
+    plan.spalte(schluesselFeld, true, FuerAuswahl, ganzzahl(&E::schluessel, schluesselFeld))
         .pflicht(QStringLiteral("Datum"), &E::datum, FuerAuswahl)
-        .pflicht(QStringLiteral("Gegenkonto"), &E::gegenkonto, FuerKasse)
+        .spalte(QStringLiteral("Gegenkonto"), true, FuerKasse, ganzzahl(&E::gegenkonto, QStringLiteral("Gegenkonto")))
         .pflicht(QStringLiteral("Fibu"), &E::fibu, FuerKasse)
         .pflicht(QStringLiteral("Belegnummer"), &E::belegnummer, FuerBuchung)
         .pflicht(QStringLiteral("Einnahme"), &E::einnahme, FuerBuchung)
         .pflicht(QStringLiteral("Ausgabe"), &E::ausgabe, FuerBuchung)
         .pflicht(QStringLiteral("Steuer"), &E::steuer, FuerBuchung)
-        .pflicht(QStringLiteral("MwSt"), &E::mwst, FuerBuchung)
+        .spalte(QStringLiteral("MwSt"), true, FuerBuchung, ganzzahl(&E::mwst, QStringLiteral("MwSt")))
         .pflicht(QStringLiteral("Beschreibung"), &E::beschreibung, FuerBuchung)
         .spalte(QStringLiteral("Faktor"), false, FuerBuchung,
                 [](E& e, const QVariant& v) { zeilenwert::setzen(e.faktor, v); });
@@ -79,6 +104,16 @@ KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& e, int kasse, const
     b.buchungstext = e.beschreibung;
     b.auftrag = -e.schluessel;
     return b;
+}
+
+QString kassenbuchFehler(const KassenbuchEintrag& e, const KassenbuchBuchung& b)
+{
+    if (!e.ungueltig.isEmpty())
+        return e.ungueltig;
+    for (double betrag : {b.brutto, b.netto, b.ustBetrag})
+        if (!BetragDarstellbar(betrag))
+            return QStringLiteral("Der Betrag %1 ist keine gültige Zahl oder zu groß für eine Buchung.").arg(betrag);
+    return {};
 }
 
 bool istKassenbuchTabelle(const QString& tabelle)

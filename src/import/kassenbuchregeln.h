@@ -33,6 +33,9 @@ struct KassenbuchEintrag {
     QString beschreibung;
     double faktor = 0;  // 0 also when the table has no Faktor
     bool fibu = false;
+    // Why the entry cannot be booked: a key, account or VAT code that is no whole number of
+    // its field's size (1e300, text). Empty when every value fits.
+    QString ungueltig;
 };
 
 // The fields of a cash-book table the import reads, for ZeilenLeser<KassenbuchEintrag> (found once
@@ -58,6 +61,10 @@ struct KassenbuchBuchung {
     double mwstPro = 0;
     qint64 auftrag = 0;
 };
+
+// Why an entry with this booking cannot be booked (an amount not finite or beyond what the
+// journal holds, also after dividing by the factor); empty when it can.
+QString kassenbuchFehler(const KassenbuchEintrag& eintrag, const KassenbuchBuchung& buchung);
 
 // The booking of an entry. mwstZeile and mwstEinZeile are the entry's VAT code in MWST.DB and
 // MWSTEIN.DB (null when the code is missing: rate and VAT account 0). maxBuchNr is the counter

@@ -35,6 +35,7 @@ private slots:
     void gesperrterEintrag_data();
     void gesperrterEintrag();
     void journalVerweigert();
+    void ungueltigeWerte();
     void unterbrochenerLauf_data();
     void unterbrochenerLauf();
     void nichtEinlesbar_data();
@@ -333,6 +334,31 @@ void TstKassenbuch::journalVerweigert()
     QCOMPARE(fb.messages, QStringList({QStringLiteral("Fehler während der Datenübernahme!")}));
     QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 0);
     QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Fibu = 1")).toInt(), 1);
+}
+
+// Entries with values no booking can hold are listed and left open; the others are booked and
+// the counter skips no number for them.
+void TstKassenbuch::ungueltigeWerte()
+{
+    DEMO_WELT(welt, Dialekt::SQLite);
+    const QString heute = QDate::currentDate().toString(Qt::ISODate);
+    QVERIFY(welt.sql(QStringLiteral("INSERT INTO Kassenbuch (Eintrag, Kasse, Mandant, Datum, Belegnummer, Einnahme, Ausgabe, "
+                                    "Steuer, MwSt, Gegenkonto, Beschreibung, Faktor, Fibu) VALUES "
+                                    "(901, '', 1, ?, '', 1e300, 0, 0, 1, 8400, 'riesig', 0, 0), "
+                                    "(902, '', 1, ?, '', 10, 0, 0, 1, 1e12, 'Konto zu lang', 0, 0), "
+                                    "(903, '', 1, ?, '', 10, 0, 1.6, 1, 8400, 'Faktor winzig', 1e-300, 0)"),
+                     {heute, heute, heute}));
+    Recorder fb;
+    bool fehler = false;
+    QCOMPARE(importieren(welt, fb, QStringLiteral("Kassenbuch"), &fehler), KassenbuchLauf::Ergebnis::Ausgefuehrt);
+    QVERIFY(fehler);
+    QCOMPARE(fb.lines.size(), 5);
+    for (int i = 0; i < 3; ++i)
+        QVERIFY2(fb.lines[2 + i].startsWith(QStringLiteral("Kassenbucheintrag kann nicht gebucht werden: 90%1\r").arg(i + 1)),
+                 qPrintable(fb.lines[2 + i]));
+    QCOMPARE(journalWert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 9);
+    QCOMPARE(journalWert(QStringLiteral("SELECT MAX(Buchungsnummer) FROM Buchungen WHERE Buchungsnummer < 100")).toInt(), 2);
+    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Kassenbuch WHERE Eintrag > 900 AND Fibu = 0")).toInt(), 3);
 }
 
 void TstKassenbuch::unterbrochenerLauf_data()
