@@ -23,6 +23,7 @@
 #include <QTextStream>
 
 #include <malloc.h>
+#include <sys/resource.h>
 
 #include <cstdio>
 
@@ -43,6 +44,29 @@ double spitzeMb()
         if (zeile.startsWith("VmHWM:"))
             return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
     return 0;
+}
+
+// Under `perf record -D -1 --control fifo:CTL`, FIBU_PERF_CTL=CTL profiles the runs alone.
+void perfSchalten(const char* befehl)
+{
+    const QString fifo = qEnvironmentVariable("FIBU_PERF_CTL");
+    if (fifo.isEmpty())
+        return;
+    QFile f(fifo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        f.write(QByteArray(befehl) + '\n');
+}
+
+struct Verbrauch {
+    double cpu = 0;          // user + system seconds of this process
+    long wartend = 0;        // voluntary context switches (waits for the disk or the server)
+};
+Verbrauch verbrauch()
+{
+    rusage r{};
+    getrusage(RUSAGE_SELF, &r);
+    return {double(r.ru_utime.tv_sec + r.ru_stime.tv_sec) + double(r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1e6,
+            r.ru_nvcsw};
 }
 
 void spitzeZuruecksetzen()
@@ -147,13 +171,21 @@ bool messen(importwelt::Dialekt dialekt, int belege, const QString& dump, Messun
     ImportZaehler z;
     QString bedingung;
     double spitze = 0;
+    double laufCpu = 0;
+    long laufWartend = 0;
     spitzeZuruecksetzen();
     {
         ImportLauf lauf(welt.verbindung, welt.journal(), importwelt::demoKontext(ImportModus::Erloese), optionen,
                         PersonenkontoOptionen{});
         lauf.setZeitraum(heute.addDays(-400), heute);
         lauf.setOhnePosMod(false);
+        perfSchalten("enable");
+        const Verbrauch vorher = verbrauch();
         const ImportLauf::Ergebnis e = lauf.ausfuehren(fb);
+        const Verbrauch nachher = verbrauch();
+        perfSchalten("disable");
+        laufCpu = nachher.cpu - vorher.cpu;
+        laufWartend = nachher.wartend - vorher.wartend;
         spitze = spitzeMb();
         z = lauf.zaehler();
         bedingung = lauf.bedingung();
@@ -201,6 +233,7 @@ bool messen(importwelt::Dialekt dialekt, int belege, const QString& dump, Messun
     }
     b.journalDatei = QDir::temp().filePath(QStringLiteral("bench_import_boden_%1.sqlite").arg(QCoreApplication::applicationPid()));
     BodenErgebnis boden;
+    const Verbrauch bodenVorher = verbrauch();
     if (maria) {
         const QStringList adresse = qEnvironmentVariable("FIBU_TEST_MARIADB").split(QLatin1Char(':'));
         boden = importBodenMariaDb(b, adresse.value(0), adresse.value(1).toInt(), db.databaseName());
@@ -208,6 +241,7 @@ bool messen(importwelt::Dialekt dialekt, int belege, const QString& dump, Messun
         db.close();  // the floor opens the file itself
         boden = importBodenSqlite(b, welt.wawi().databaseName());
     }
+    const Verbrauch bodenNachher = verbrauch();
     QFile::remove(b.journalDatei);
     QFile::remove(b.journalDatei + QStringLiteral("-wal"));
     QFile::remove(b.journalDatei + QStringLiteral("-shm"));
@@ -228,6 +262,8 @@ bool messen(importwelt::Dialekt dialekt, int belege, const QString& dump, Messun
                 server, 100 * server / gesamt, journal, 100 * journal / gesamt,
                 static_cast<long long>(z.journalAnweisungen), gesamt - server - journal,
                 100 * (gesamt - server - journal) / gesamt);
+    std::printf("  Prozessorzeit des Laufs %.2f s, %ld Wartezustände; des Bodens %.2f s, %ld Wartezustände\n", laufCpu,
+                laufWartend, bodenNachher.cpu - bodenVorher.cpu, bodenNachher.wartend - bodenVorher.wartend);
     std::printf("  Spitze Arbeitsspeicher im Lauf: %.0f MB (Ziel < 250 MB) -> %s\n", spitze, spitze < 250 ? "ok" : "ZU VIEL");
     std::printf("  Boden (C, gleiche Datenbankarbeit): %.2f s, %lld Vorgänge, %lld Positionen, %lld Buchungen; Faktor %.2f (Ziel <= 3) -> %s\n",
                 boden.sekunden, boden.belege, boden.positionen, boden.buchungen, gesamt / boden.sekunden,

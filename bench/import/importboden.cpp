@@ -67,7 +67,12 @@ private:
 
 class Sqlite : public Wawi {
 public:
-    explicit Sqlite(const QString& datei) { ok_ = sqlite3_open(QFile::encodeName(datei).constData(), &db_) == SQLITE_OK; }
+    // As the benchmark's own connection to the file (synchronous=OFF, see importwelt.h).
+    explicit Sqlite(const QString& datei)
+    {
+        ok_ = sqlite3_open(QFile::encodeName(datei).constData(), &db_) == SQLITE_OK
+              && sqlite3_exec(db_, "PRAGMA synchronous=OFF", nullptr, nullptr, nullptr) == SQLITE_OK;
+    }
     ~Sqlite() override { sqlite3_close(db_); }
     bool ok() const { return ok_; }
     sqlite3* db() const { return db_; }

@@ -21,6 +21,7 @@
 #include <QSet>
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 
 #include <stdexcept>
@@ -157,20 +158,42 @@ void ImportLauf::leserBinden()
 {
     const QStringList vorlage = kontext_.eigenerText ? vorlagenFelder(kontext_.textVorlage) : QStringList();
     belegLeser_ = ZeilenLeser<BelegZeile>(QStringLiteral("Auftrag"), belegPlan());
-    belegLeser_.setZusatz(vorlage, &BelegZeile::zusatz);
+    belegLeser_.setZusatz(vorlage, &BelegZeile::zusatz, vorlage.isEmpty() ? QStringList() : datumsfelder(QStringLiteral("Auftrag")));
     belegLeser_.binden(wawi_.felder(QStringLiteral("Auftrag")));
     belegLeser_.pruefen(FuerAuswahl);
     positionsLeser_ = ZeilenLeser<PositionsZeile>(QStringLiteral("Positionen"), positionsPlan(kontext_.freiMulti));
     positionsLeser_.binden(wawi_.felder(QStringLiteral("Positionen")));
     positionsLeser_.pruefen(FuerAuswahl);
     adressLeser_ = ZeilenLeser<AdressZeile>(QStringLiteral("Adressen"), adressPlan());
-    adressLeser_.setZusatz(vorlage, &AdressZeile::zusatz);
+    adressLeser_.setZusatz(vorlage, &AdressZeile::zusatz,
+                           vorlage.isEmpty() ? QStringList() : datumsfelder(QStringLiteral("Adressen")));
     adressLeser_.binden(wawi_.felder(QStringLiteral("Adressen")));
     adressLeser_.pruefen(FuerAuswahl);
     const QSqlRecord artikelFelder = wawi_.felder(QStringLiteral("Artikel"));
     artikelIdFeld_ = artikelFelder.isEmpty() ? QStringLiteral("Artikel") : artikelFelder.fieldName(0);
     artikelLeser_ = ZeilenLeser<ArtikelZeile>(QStringLiteral("Artikel"), artikelPlan(artikelIdFeld_));
     artikelLeser_.binden(artikelFelder);
+}
+
+// The date fields of a table: SQLite keeps dates as texts and tells them only by the declared type.
+QStringList ImportLauf::datumsfelder(const QString& tabelle)
+{
+    QStringList namen;
+    if (wawiVerbindung_.Database().driverName() == QLatin1String("QSQLITE")) {
+        for (const QSqlRecord& r : wawi_.zeilen(QStringLiteral("PRAGMA table_info(%1)").arg(tabelle))) {
+            const QString typ = feldText(r, QStringLiteral("type")).toUpper();
+            if (typ.contains(QLatin1String("DATE")) || typ.contains(QLatin1String("TIME")))
+                namen << feldText(r, QStringLiteral("name"));
+        }
+        return namen;
+    }
+    const QSqlRecord felder = wawi_.felder(tabelle);
+    for (int i = 0; i < felder.count(); ++i) {
+        const int typ = felder.field(i).metaType().id();
+        if (typ == QMetaType::QDate || typ == QMetaType::QDateTime)
+            namen << felder.fieldName(i);
+    }
+    return namen;
 }
 
 QVector<int> ImportLauf::belegeAuswaehlen()
@@ -507,6 +530,8 @@ void ImportLauf::belegVerarbeiten(Beleg& beleg, Feedback& feedback)
         return;
     try {
         belegLeser_.pruefen(FuerEntscheidung);
+        if (!beleg.zeile.lesefehler.isEmpty())
+            throw std::runtime_error(beleg.zeile.lesefehler.toStdString());
         const Zeitraum zeitraum{von_, bis_};
         BelegZustand s = zustand(beleg);
         const int zeilen = entscheidungsZeilen(s);
@@ -569,6 +594,8 @@ void ImportLauf::Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedba
     schreiber_->neuerBeleg();
     const int personenkonto = KundenAnlegen(adresse1);
     const AdressZeile adresse = adresseVon(adresse1);
+    if (!adresse.lesefehler.isEmpty())
+        throw std::runtime_error(adresse.lesefehler.toStdString());
 
     QStringList meldungen;
     const int n = GetAuftragVerkauf(slots_, kontext_, stamm_, doc, adresse, positionen_.value(auftrag), meldungen);

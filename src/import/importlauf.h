@@ -91,6 +91,7 @@ private:
     bool gobdPruefen(Feedback& feedback);
     void stammdatenLaden();
     void leserBinden();
+    QStringList datumsfelder(const QString& tabelle);
     // The keys of the selected documents in the table's order (filter applied).
     QVector<int> belegeAuswaehlen();
     // The documents of keys ab to bis, read typed.

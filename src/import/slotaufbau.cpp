@@ -30,6 +30,8 @@ const MwStZeile* steuerZeile(const Stammdaten& stamm, int umsatzsteuer, int sond
 int gruppenKonto(const Stammdaten& stamm, const ArtikelZeile& artikel, int nummer)
 {
     const WarengruppenZeile* gruppe = stamm.warengruppeVon(artikel.warengruppe);
+    if (gruppe && !gruppe->lesefehler.isEmpty())
+        throw std::runtime_error(gruppe->lesefehler.toStdString());
     return gruppe ? gruppe->konto[nummer - 1] : 0;
 }
 
@@ -129,6 +131,8 @@ void positionBuchen(BuchungsSlots& faecher, const ImportKontext& kontext, const 
                     const QDate& d, QStringList& meldungen)
 {
     const ArtikelZeile* gefunden = stamm.artikelVon(position.artikelSchluessel);
+    if (gefunden && !gefunden->lesefehler.isEmpty())
+        throw std::runtime_error(gefunden->lesefehler.toStdString());
     const ArtikelZeile& artikel = gefunden ? *gefunden : kKeinArtikel;
     const int steuer = beleg.steuer;
     const int sonderUst = position.sonderUst;
@@ -283,6 +287,8 @@ int GetAuftragVerkauf(BuchungsSlots& faecher, const ImportKontext& kontext, cons
     const QString land = aktivesLand(beleg, adresse, stamm);
 
     for (const PositionsZeile& position : positionen) {
+        if (!position.lesefehler.isEmpty())
+            throw std::runtime_error(position.lesefehler.toStdString());
         if (positionWirdGebucht(position.art))
             positionBuchen(faecher, kontext, stamm, beleg, position, land, d, meldungen);
     }

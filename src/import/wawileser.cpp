@@ -98,20 +98,48 @@ QVector<QSqlRecord> WaWiLeser::zeilen(const QString& sql, const QVariantList& we
     return ergebnis;
 }
 
+namespace {
+
+// Whole-number keys go into the statement as literals: binding hundreds of placeholders costs
+// some drivers a lookup per placeholder over all of them (SQLite names each one).
+bool ganzeZahlen(const QVariantList& werte)
+{
+    for (const QVariant& v : werte) {
+        switch (v.typeId()) {
+        case QMetaType::Int:
+        case QMetaType::UInt:
+        case QMetaType::LongLong:
+        case QMetaType::ULongLong:
+            break;
+        default:
+            return false;
+        }
+    }
+    return true;
+}
+
+}  // namespace
+
 void WaWiLeser::jeBlock(const QString& tabelle, const QString& spalten, const QString& feld,
                         const QVariantList& schluessel, const QString& ordnung,
                         const std::function<void(const QSqlQuery&)>& zeile)
 {
+    const bool literal = ganzeZahlen(schluessel);
     for (int ab = 0; ab < schluessel.size(); ab += kBlock) {
         const QVariantList teil = schluessel.mid(ab, kBlock);
-        QStringList platzhalter;
-        for (int i = 0; i < teil.size(); ++i)
-            platzhalter << QStringLiteral("?");
-        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                          .arg(spalten, tabelle, feld, platzhalter.join(QLatin1Char(',')));
+        QString liste;
+        for (int i = 0; i < teil.size(); ++i) {
+            if (i > 0)
+                liste += QLatin1Char(',');
+            if (literal)
+                liste += QString::number(teil[i].toLongLong());
+            else
+                liste += QLatin1Char('?');
+        }
+        QString sql = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)").arg(spalten, tabelle, feld, liste);
         if (!ordnung.isEmpty())
             sql += QStringLiteral(" ORDER BY ") + ordnung;
-        jedeZeile(sql, teil, zeile);
+        jedeZeile(sql, literal ? QVariantList() : teil, zeile);
     }
 }
 

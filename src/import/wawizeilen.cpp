@@ -66,11 +66,12 @@ Spaltenplan<PositionsZeile> positionsPlan(const bool freiMulti[3])
     Spaltenplan<Z> p;
     p.pflicht(n("Auftrag"), &Z::auftrag, FuerAuswahl)
         .pflicht(n("Art"), &Z::art, B)
-        .spalte(n("Artikel"), true, B,
-                [](Z& z, const QVariant& v) {
-                    z.artikel = v;
-                    z.artikelSchluessel = schluessel(v);
-                })
+        .spalte<QVariant>(n("Artikel"), true, B,
+                          [](Z& z, const QVariant& v) {
+                              z.artikel = v;
+                              z.artikelSchluessel = schluessel(v);
+                              return true;
+                          })
         .pflicht(n("SONDERUST"), &Z::sonderUst, B)
         .pflicht(n("Preis"), &Z::preis, B)
         .pflicht(n("Anzahl"), &Z::anzahl, B)
@@ -83,8 +84,8 @@ Spaltenplan<PositionsZeile> positionsPlan(const bool freiMulti[3])
         .optional(n("RabattEK"), &Z::rabattEK, B);
     for (int i = 0; i < 3; ++i) {
         if (freiMulti[i])
-            p.spalte(QStringLiteral("Frei%1").arg(i + 1), true, B,
-                     [i](Z& z, const QVariant& v) { zeilenwert::setzen(z.frei[i], v); });
+            p.spalte<QString>(QStringLiteral("Frei%1").arg(i + 1), true, B,
+                              [i](Z& z, const QVariant& v) { return zeilenwert::setzen(z.frei[i], v); });
     }
     return p;
 }
@@ -105,17 +106,25 @@ Spaltenplan<ArtikelZeile> artikelPlan(const QString& idFeld)
     using Z = ArtikelZeile;
     constexpr unsigned B = FuerBuchung;
     Spaltenplan<Z> p;
-    p.spalte(idFeld, true, FuerAuswahl, [](Z& z, const QVariant& v) { z.id = schluessel(v); })
+    p.spalte<QVariant>(idFeld, true, FuerAuswahl,
+                       [](Z& z, const QVariant& v) {
+                           z.id = schluessel(v);
+                           return true;
+                       })
         .pflicht(n("Verkaufskonto"), &Z::verkaufskonto, B)
         .pflicht(n("EGFibuKonto"), &Z::egFibuKonto, B)
         .pflicht(n("Verkaufsonderkonto"), &Z::verkaufsonderkonto, B)
         .pflicht(n("Einkaufskonto"), &Z::einkaufskonto, B)
-        .spalte(n("Warengruppe"), true, B, [](Z& z, const QVariant& v) { z.warengruppe = schluessel(v); })
-        .spalte(n("Umsatzsteuer"), true, B,
-                [](Z& z, const QVariant& v) {
-                    zeilenwert::setzen(z.umsatzsteuer, v);
-                    zeilenwert::setzen(z.umsatzsteuerText, v);
-                })
+        .spalte<QVariant>(n("Warengruppe"), true, B,
+                          [](Z& z, const QVariant& v) {
+                              z.warengruppe = schluessel(v);
+                              return true;
+                          })
+        .spalte<int>(n("Umsatzsteuer"), true, B,
+                     [](Z& z, const QVariant& v) {
+                         zeilenwert::setzen(z.umsatzsteuerText, v);
+                         return zeilenwert::setzen(z.umsatzsteuer, v);
+                     })
         .pflicht(n("Artikelnummer"), &Z::artikelnummer, B)
         .pflicht(n("Bezeichnung"), &Z::bezeichnung, B)
         .pflicht(n("Art"), &Z::artText, B);
@@ -126,10 +135,13 @@ Spaltenplan<WarengruppenZeile> warengruppenPlan(const QString& nummerFeld)
 {
     using Z = WarengruppenZeile;
     Spaltenplan<Z> p;
-    p.spalte(nummerFeld, true, FuerAuswahl, [](Z& z, const QVariant& v) { z.nummer = schluessel(v); });
+    p.spalte<QVariant>(nummerFeld, true, FuerAuswahl, [](Z& z, const QVariant& v) {
+        z.nummer = schluessel(v);
+        return true;
+    });
     for (int i = 0; i < 4; ++i)
-        p.spalte(QStringLiteral("Konto%1").arg(i + 1), true, FuerBuchung,
-                 [i](Z& z, const QVariant& v) { zeilenwert::setzen(z.konto[i], v); });
+        p.spalte<int>(QStringLiteral("Konto%1").arg(i + 1), true, FuerBuchung,
+                      [i](Z& z, const QVariant& v) { return zeilenwert::setzen(z.konto[i], v); });
     return p;
 }
 

@@ -63,6 +63,7 @@ struct BelegZeile {
     std::optional<double> minderung;
     // fields of the own booking text
     Zusatzfelder zusatz;
+    QString lesefehler;  // a value that did not fit (see zeilenleser.h)
 };
 Spaltenplan<BelegZeile> belegPlan();
 
@@ -84,6 +85,7 @@ struct PositionsZeile {
     std::optional<double> rabattEK;
     // Frei1 to Frei3: read only when the client multiplies quantities by them.
     QString frei[3];
+    QString lesefehler;  // a value that did not fit (see zeilenleser.h)
 };
 // The free fields are planned for the switches Frei1Multi to Frei3Multi that are on.
 Spaltenplan<PositionsZeile> positionsPlan(const bool freiMulti[3]);
@@ -95,6 +97,7 @@ struct AdressZeile {
     QString land;
     qint64 fibuKontonummer = 0;
     Zusatzfelder zusatz;
+    QString lesefehler;  // a value that did not fit (see zeilenleser.h)
 };
 Spaltenplan<AdressZeile> adressPlan();
 
@@ -111,6 +114,7 @@ struct ArtikelZeile {
     QString artikelnummer;
     QString bezeichnung;
     QString artText;           // the article's Art as stored (messages)
+    QString lesefehler;  // a value that did not fit (see zeilenleser.h)
 };
 // idFeld: the article table's first field.
 Spaltenplan<ArtikelZeile> artikelPlan(const QString& idFeld);
@@ -119,6 +123,7 @@ Spaltenplan<ArtikelZeile> artikelPlan(const QString& idFeld);
 struct WarengruppenZeile {
     QString nummer;
     int konto[4] = {0, 0, 0, 0};
+    QString lesefehler;  // a value that did not fit (see zeilenleser.h)
 };
 // nummerFeld: the product-group table's first field.
 Spaltenplan<WarengruppenZeile> warengruppenPlan(const QString& nummerFeld);

@@ -10,9 +10,13 @@
 //   wawi.typisiert(leser, "SELECT " + leser.spaltenliste() + " FROM Auftrag WHERE ...", werte);
 //   leser.pruefen(FuerBuchung);  // in the operation: throws when a needed field is missing
 // Values are converted as the import reads fields: numbers through the tolerant conversion
-// (null gives 0), switches from numbers or texts, dates from date, date-time or text.
+// (null gives 0), switches from numbers or texts, dates from date, date-time or text. A value
+// that does not fit its field (a whole number beyond the type, not finite, a date that is no
+// date) leaves the row's `lesefehler` (when the row struct has a `QString lesefehler`): the
+// operation that uses the row fails with it.
 
 #include "import/feldwerte.h"
+#include "store/zahlen.h"
 
 #include <QSqlQuery>
 #include <QSqlRecord>
@@ -25,6 +29,7 @@
 #include <memory>
 #include <optional>
 #include <stdexcept>
+#include <type_traits>
 #include <vector>
 
 namespace fibuimport {
@@ -61,20 +66,75 @@ struct Zusatzfelder {
 };
 
 namespace zeilenwert {
-inline void setzen(double& z, const QVariant& v) { z = alsZahl(v); }
-inline void setzen(int& z, const QVariant& v) { z = static_cast<int>(alsZahl(v)); }
-inline void setzen(qint64& z, const QVariant& v) { z = static_cast<qint64>(alsZahl(v)); }
-inline void setzen(bool& z, const QVariant& v) { z = alsSchalter(v); }
-inline void setzen(QString& z, const QVariant& v) { z = v.isNull() ? QString() : v.toString(); }
-inline void setzen(QDateTime& z, const QVariant& v) { z = alsDatumZeit(v); }
-inline void setzen(QDate& z, const QVariant& v) { z = alsDatumZeit(v).date(); }
-inline void setzen(QVariant& z, const QVariant& v) { z = v; }
+// Each returns false when the value does not fit (the field keeps its default).
+inline bool setzen(double& z, const QVariant& v)
+{
+    z = alsZahl(v);
+    return true;
+}
+inline bool setzen(int& z, const QVariant& v)
+{
+    const std::optional<int> i = Int32Aus(alsZahl(v));
+    if (i)
+        z = *i;
+    return i.has_value();
+}
+inline bool setzen(qint64& z, const QVariant& v)
+{
+    const std::optional<qint64> i = GanzzahlAus(alsZahl(v));
+    if (i)
+        z = *i;
+    return i.has_value();
+}
+inline bool setzen(bool& z, const QVariant& v)
+{
+    z = alsSchalter(v);
+    return true;
+}
+inline bool setzen(QString& z, const QVariant& v)
+{
+    z = v.isNull() ? QString() : v.toString();
+    return true;
+}
+// An empty value is no date; anything else must be one.
+inline bool setzen(QDateTime& z, const QVariant& v)
+{
+    z = alsDatumZeit(v);
+    if (z.isValid() || v.isNull())
+        return true;
+    if (v.typeId() == QMetaType::QString || v.typeId() == QMetaType::QByteArray)
+        return v.toString().trimmed().isEmpty();
+    return false;
+}
+inline bool setzen(QDate& z, const QVariant& v)
+{
+    QDateTime dt;
+    const bool ok = setzen(dt, v);
+    z = dt.date();
+    return ok;
+}
+inline bool setzen(QVariant& z, const QVariant& v)
+{
+    z = v;
+    return true;
+}
 template <typename T>
-void setzen(std::optional<T>& z, const QVariant& v)
+bool setzen(std::optional<T>& z, const QVariant& v)
 {
     T t{};
-    setzen(t, v);
+    const bool ok = setzen(t, v);
     z = std::move(t);
+    return ok;
+}
+// The reason a value did not fit, for the row's lesefehler.
+template <typename T>
+QString fehlerText(const QString& feld, const QVariant& v)
+{
+    if constexpr (std::is_same_v<T, QDate> || std::is_same_v<T, QDateTime> || std::is_same_v<T, std::optional<QDate>>
+                  || std::is_same_v<T, std::optional<QDateTime>>)
+        return QStringLiteral("Ungültiges Datum im Feld %1: %2").arg(feld, v.toString());
+    else
+        return QStringLiteral("Ungültige Zahl im Feld %1: %2").arg(feld, v.toString());
 }
 }  // namespace zeilenwert
 
@@ -85,26 +145,38 @@ public:
         QString name;
         bool pflicht = true;
         unsigned verwendung = 0;
-        std::function<void(Zeile&, const QVariant&)> setzen;
+        std::function<bool(Zeile&, const QVariant&)> setzen;
+        std::function<QString(const QVariant&)> fehler;  // why a value did not fit
     };
 
     // A field the operations `verwendung` need: missing from the table, they fail.
     template <typename T>
     Spaltenplan& pflicht(const QString& name, T Zeile::*feld, unsigned verwendung)
     {
-        return spalte(name, true, verwendung, [feld](Zeile& z, const QVariant& v) { zeilenwert::setzen(z.*feld, v); });
+        return spalte<T>(name, true, verwendung, [feld](Zeile& z, const QVariant& v) { return zeilenwert::setzen(z.*feld, v); });
     }
     // A field the rules test by name first: std::nullopt when the table lacks it.
     template <typename T>
     Spaltenplan& optional(const QString& name, std::optional<T> Zeile::*feld, unsigned verwendung)
     {
-        return spalte(name, false, verwendung, [feld](Zeile& z, const QVariant& v) { zeilenwert::setzen(z.*feld, v); });
+        return spalte<T>(name, false, verwendung, [feld](Zeile& z, const QVariant& v) { return zeilenwert::setzen(z.*feld, v); });
     }
-    // A field with its own conversion (derived values, arrays).
-    Spaltenplan& spalte(const QString& name, bool pflicht, unsigned verwendung,
-                        std::function<void(Zeile&, const QVariant&)> setzen)
+    // A field with its own conversion (derived values, arrays): `setzen(row, value)` returns
+    // whether the value fitted (or nothing: it always fits); T names the kind of value for the
+    // reason of a value that does not fit.
+    template <typename T = QVariant, typename F>
+    Spaltenplan& spalte(const QString& name, bool pflicht, unsigned verwendung, F setzen)
     {
-        spalten_.push_back({name, pflicht, verwendung, std::move(setzen)});
+        std::function<bool(Zeile&, const QVariant&)> s;
+        if constexpr (std::is_void_v<std::invoke_result_t<F&, Zeile&, const QVariant&>>)
+            s = [setzen](Zeile& z, const QVariant& v) {
+                setzen(z, v);
+                return true;
+            };
+        else
+            s = std::move(setzen);
+        spalten_.push_back({name, pflicht, verwendung, std::move(s),
+                            [name](const QVariant& v) { return zeilenwert::fehlerText<T>(name, v); }});
         return *this;
     }
     const std::vector<Spalte>& spalten() const { return spalten_; }
@@ -123,10 +195,13 @@ public:
     }
 
     // Raw further fields (only those the table has are read; see zusatzNamen()).
-    void setZusatz(const QStringList& namen, Zusatzfelder Zeile::*feld)
+    // `datumsfelder`: the table's date fields (case aside), read as dates whatever the driver
+    // delivers (SQLite gives texts), so that they show as dates.
+    void setZusatz(const QStringList& namen, Zusatzfelder Zeile::*feld, const QStringList& datumsfelder = {})
     {
         zusatzGewuenscht_ = namen;
         zusatzFeld_ = feld;
+        datumsfelder_ = datumsfelder;
     }
 
     // Finds the plan's fields in the table's field list (case aside): what is selected, in which
@@ -156,11 +231,13 @@ public:
         }
         auto namen = std::make_shared<QStringList>();
         zusatzPositionen_.clear();
+        zusatzDatum_.clear();
         for (const QString& n : std::as_const(zusatzGewuenscht_)) {
             const int p = position(n);
             if (p >= 0 && !namen->contains(n, Qt::CaseInsensitive)) {
                 *namen << n;
                 zusatzPositionen_ << p;
+                zusatzDatum_ << datumsfelder_.contains(n, Qt::CaseInsensitive);
             }
         }
         zusatzNamen_ = std::move(namen);
@@ -200,14 +277,25 @@ public:
     {
         Zeile z{};
         const auto& spalten = plan_.spalten();
-        for (const Lesen& l : lesen_)
-            spalten[l.spalte].setzen(z, q.value(l.position));
+        for (const Lesen& l : lesen_) {
+            const auto& spalte = spalten[l.spalte];
+            const QVariant v = q.value(l.position);
+            if (!spalte.setzen(z, v)) {
+                if constexpr (requires { z.lesefehler; }) {
+                    if (z.lesefehler.isEmpty())
+                        z.lesefehler = spalte.fehler(v);
+                }
+            }
+        }
         if (zusatzFeld_) {
             Zusatzfelder& zusatz = z.*zusatzFeld_;
             zusatz.namen = zusatzNamen_;
             zusatz.werte.reserve(zusatzPositionen_.size());
-            for (int p : zusatzPositionen_)
-                zusatz.werte << q.value(p);
+            for (int i = 0; i < zusatzPositionen_.size(); ++i) {
+                const QVariant v = q.value(zusatzPositionen_[i]);
+                const QDateTime d = zusatzDatum_[i] ? alsDatumZeit(v) : QDateTime();
+                zusatz.werte << (d.isValid() ? QVariant(d) : v);
+            }
         }
         return z;
     }
@@ -242,6 +330,8 @@ private:
     Zusatzfelder Zeile::*zusatzFeld_ = nullptr;
     std::shared_ptr<const QStringList> zusatzNamen_;
     QVector<int> zusatzPositionen_;
+    QStringList datumsfelder_;
+    QVector<bool> zusatzDatum_;
     bool gebunden_ = false;
 };
 

@@ -107,6 +107,9 @@ private slots:
     void ohneMonateKeinImport();
     void fehlendesFeld_data();
     void fehlendesFeld();
+    void ungueltigerWert_data();
+    void ungueltigerWert();
+    void eigenerTextMitDatum();
     void abbruchNachDemLaufendenVorgang();
 };
 
@@ -883,6 +886,59 @@ void TstImportLauf::fehlendesFeld()
     QCOMPARE(gebucht, 0);
     QCOMPARE(l.zaehler.gebucht, 0);
     QCOMPARE(Welt::wert(welt.wawi(), markiert).toInt(), markiertVorher);
+}
+
+// A value that does not fit its field (a whole number beyond the type, a date that is no date)
+// fails its document with its error line; the other documents are posted.
+void TstImportLauf::ungueltigerWert_data()
+{
+    QTest::addColumn<QString>("aenderung");
+    QTest::addColumn<QString>("grund");
+    QTest::newRow("Buchdatum 31.02.") << "UPDATE Auftrag SET Buchdatum = '31.02.2026' WHERE Auftrag = 1"
+                                      << "Ungültiges Datum im Feld Buchdatum: 31.02.2026";
+    QTest::newRow("Buchdatum Tag 99") << "UPDATE Auftrag SET Buchdatum = '2026-12-99' WHERE Auftrag = 1"
+                                      << "Ungültiges Datum im Feld Buchdatum: 2026-12-99";
+    QTest::newRow("Adresse 1e300") << "UPDATE Auftrag SET Adresse1 = 1e300 WHERE Auftrag = 1"
+                                   << "Ungültige Zahl im Feld Adresse1: 1e+300";
+    QTest::newRow("Sondersteuer der Position") << "UPDATE Positionen SET SONDERUST = 1e300 WHERE Auftrag = 1"
+                                               << "Ungültige Zahl im Feld SONDERUST: 1e+300";
+}
+
+void TstImportLauf::ungueltigerWert()
+{
+    QFETCH(QString, aenderung);
+    QFETCH(QString, grund);
+    Welt welt{Dialekt::SQLite};
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
+    QVERIFY2(welt.sql(aenderung), qPrintable(welt.fehler()));
+    const QDate heute = QDate::currentDate();
+    Recorder fb;
+    const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb);
+    QVERIFY(l.fehler);
+    QCOMPARE(fb.fehler(), QStringList{QStringLiteral("Fehler beim Importieren Auftragsnr:50001\r") + grund});
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag = 1")).toInt(), 0);
+    QVERIFY(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag = 2")).toInt() > 0);
+}
+
+// The own booking text shows a date field as a date on every dialect (SQLite keeps it as text).
+void TstImportLauf::eigenerTextMitDatum()
+{
+    Welt welt{Dialekt::SQLite};
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
+    ImportKontext k = importwelt::demoKontext(ImportModus::Erloese);
+    k.eigenerText = true;
+    k.textVorlage = QStringLiteral("Vorgangsnr: {Vorgangsnummer} vom {Vorgangsdatum} Kunde {Suchbegriff]");
+    const QDate heute = QDate::currentDate();
+    Recorder fb;
+    importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb, {}, k, true);
+    const QDate vorgang = QDate::fromString(
+        Welt::wert(welt.wawi(), QStringLiteral("SELECT Vorgangsdatum FROM Auftrag WHERE Auftrag = 1")).toString().left(10),
+        Qt::ISODate);
+    QVERIFY(vorgang.isValid());
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT Buchungstext FROM Buchungen WHERE Auftrag = 1")).toString(),
+             QStringLiteral("Vorgangsnr: 50001 vom %1 Kunde {Suchbegriff]").arg(vorgang.toString(QStringLiteral("dd.MM.yyyy"))));
 }
 
 // The cancel button is asked once per document; the document in hand is finished and kept.
