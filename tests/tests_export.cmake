@@ -22,3 +22,8 @@ fibu_add_test(NAME tst_extf700 SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_extf
   ${CMAKE_CURRENT_LIST_DIR}/export/extfreader.h LIBS fibu_export)
 fibu_add_test(NAME tst_exportfileset SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_exportfileset.cpp
   ${CMAKE_CURRENT_LIST_DIR}/export/exportfixture.h LIBS fibu_export)
+# Exports ended at each failure point of their files, marks and renames, then run again.
+if(FIBU_FAILPOINTS)
+  fibu_add_test(NAME tst_exportabsturz SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_exportabsturz.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/export/exportfixture.h LIBS fibu_export)
+endif()

@@ -1,6 +1,7 @@
 #include "export/ansitextwriter.h"
 
 #include "export/exporterror.h"
+#include "store/failpoint.h"
 #include "store/zeichensatz.h"
 
 #include <QIODevice>
@@ -47,6 +48,7 @@ void AnsiTextWriter::writeLine(const QString& line)
 
 void AnsiTextWriter::flush()
 {
+    FAILPOINT("export.schreiben");
     qsizetype done = 0;
     while (done < buffer_.size()) {
         const qint64 n = device_.write(buffer_.constData() + done, buffer_.size() - done);

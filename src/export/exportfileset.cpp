@@ -2,6 +2,7 @@
 
 #include "export/exporterror.h"
 #include "export/exportmarkierung.h"
+#include "store/failpoint.h"
 #include "store/sicherungspunkt.h"
 
 #include <QDir>
@@ -183,6 +184,7 @@ void ExportFileSet::commit(const QList<qint64>& buchNrs, const std::function<voi
             throw ExportError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
                                   .arg(d->ziel, d->file.errorString()));
         d->gesichert = true;
+        FAILPOINT("export.datei-gesichert");
     }
     if (!archiv_.isEmpty())
         archivKopien();
@@ -195,10 +197,12 @@ void ExportFileSet::commit(const QList<qint64>& buchNrs, const std::function<voi
         exportMarkieren(journal_, buchNrs);
         if (imSchritt)
             imSchritt();
+        FAILPOINT("export.vor-commit");
         if (!tx.commit())
             throw ExportError(tx.fehler());
     }
     festgeschrieben_ = true;
+    FAILPOINT("export.nach-commit");
     const QStringList fehler = abschliessen(journal_);
     if (!fehler.isEmpty())
         throw ExportError(fehler.join(QLatin1Char('\r')));
@@ -247,6 +251,8 @@ QStringList ExportFileSet::abschliessen(const QSqlDatabase& journal)
         }
         if (e.stand == kAngelegt)
             entfernen(e.temp);
+        else
+            FAILPOINT("export.umbenannt");
         try {
             ausfuehren(journal, QStringLiteral("DELETE FROM ") + kTabelle + QStringLiteral(" WHERE rowid=?"), {e.id});
         } catch (const ExportError&) {
