@@ -1,4 +1,5 @@
 #include "shell/export/texport_form.h"
+#include "shell/main/speicherdialog.h"
 
 #include "export/exportlauf.h"
 #include "shell/dialogs/tfm_filter.h"
@@ -10,7 +11,6 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
-#include <QFileDialog>
 #include <QFileSystemModel>
 #include <QFormLayout>
 #include <QGroupBox>
@@ -90,8 +90,8 @@ TExport_Form::TExport_Form(QWidget* parent, TQemConnection& connection, const QS
     setWindowTitle(QStringLiteral("Datenexport"));
     aufbauen();
     dateiWaehlen = [this] {
-        return QFileDialog::getSaveFileName(this, QStringLiteral("Datenexport"), QString(),
-                                            QStringLiteral("Textdatei (*.TXT);;für Word/Exel (*.DOC);;sonstiges (*.*)"));
+        return speicherortWaehlen(this, QStringLiteral("Datenexport"),
+                                  QStringLiteral("Textdatei (*.TXT);;für Word/Exel (*.DOC);;sonstiges (*.*)"));
     };
 }
 
@@ -161,6 +161,7 @@ QWidget* TExport_Form::datevSeite()
     df->addRow(QStringLiteral("DFV-Kennzeichen"), DFV_Kenn);
     df->addRow(QStringLiteral("Abrechnungsnr."), AbrechNr);
     df->addRow(QStringLiteral("Datenträgernr."), DatenNr);
+    Ed_Passwort->setEchoMode(QLineEdit::Password);
     df->addRow(QStringLiteral("Paßwort:"), Ed_Passwort);
     df->addRow(QStringLiteral("Beraternr."), BeraterNr);
     df->addRow(QStringLiteral("Beratername"), BeraterName);
@@ -220,6 +221,11 @@ QWidget* TExport_Form::datevSeite()
                 if (current.isValid())
                     Verz->setText(ordner_->filePath(current));
             });
+    // The tree fills in lazily: the chosen folder is scrolled into view once its parents are read.
+    connect(ordner_, &QFileSystemModel::directoryLoaded, this, [this] {
+        if (ShellTreeView1->currentIndex().isValid())
+            ShellTreeView1->scrollTo(ShellTreeView1->currentIndex(), QAbstractItemView::PositionAtCenter);
+    });
     auto* vl = new QVBoxLayout(verzeichnis);
     vl->addWidget(ShellTreeView1);
     vl->addWidget(Verz);
@@ -298,6 +304,7 @@ void TExport_Form::FormShow()
     if (Edit1->text().isEmpty())
         Edit1->setText(QStringLiteral(";"));
     GR_warten->setVisible(false);
+    ordnerbaumWurzel(w.verzeichnis);
     if (w.verzeichnis != kVerzeichnisLeer)
         verzeichnisWaehlen(w.verzeichnis);
     DFV_Kenn->setText(w.dfv);
@@ -319,13 +326,29 @@ void TExport_Form::FormShow()
     CB_DatevFormat->setCurrentText(QString::number(w.extfVersion));
 }
 
+// The tree starts at the user's home (with the stored folder inside it), not at the file-system
+// root with its system folders; a stored folder elsewhere shows the whole tree.
+void TExport_Form::ordnerbaumWurzel(const QString& gespeichert)
+{
+#ifdef Q_OS_WIN
+    Q_UNUSED(gespeichert);
+#else
+    const QString home = QDir::homePath();
+    const bool imHome = gespeichert == kVerzeichnisLeer || gespeichert.isEmpty()
+                        || QDir::cleanPath(gespeichert).startsWith(QDir::cleanPath(home));
+    const QString wurzel = imHome ? home : QDir::rootPath();
+    ordner_->setRootPath(wurzel);
+    ShellTreeView1->setRootIndex(ordner_->index(wurzel));
+#endif
+}
+
 void TExport_Form::verzeichnisWaehlen(const QString& path)
 {
     const QModelIndex index = ordner_->index(path);
     if (!index.isValid())
         return;
     ShellTreeView1->setCurrentIndex(index);
-    ShellTreeView1->scrollTo(index);
+    ShellTreeView1->scrollTo(index, QAbstractItemView::PositionAtCenter);
     Verz->setText(ordner_->filePath(index));
 }
 
@@ -377,6 +400,8 @@ bool TExport_Form::OKBtnClick()
         ok = seite() == 1 ? datevExport() : asciiExport();
         QApplication::restoreOverrideCursor();
     }
+    if (ok && seite() == 1)
+        zusammenfassung_ = QStringLiteral("DATEV-Export geschrieben nach %1").arg(QDir::toNativeSeparators(Verz->text()));
     // Closed at once: the run belongs to this one showing of the dialog.
     if (tag_ == 1)
         FormClose();
@@ -415,6 +440,8 @@ bool TExport_Form::asciiExport()
     feedback.start(QStringLiteral("Datenexport ..."));
     ExportLauf lauf(connection_, journal_, feedback);
     const bool ok = lauf.ascii(o, pfad, Edit1->text());
+    if (ok)
+        zusammenfassung_ = QStringLiteral("ASCII-Export geschrieben: %1").arg(QDir::toNativeSeparators(pfad));
     feedback.finish();
     return ok;
 }

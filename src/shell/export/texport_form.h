@@ -49,6 +49,8 @@ public:
 
     // The Export button. Returns whether the run succeeded.
     bool OKBtnClick();
+    // What a successful run wrote, for the main window's status bar; empty otherwise.
+    QString zusammenfassung() const { return zusammenfassung_; }
     // Where the ASCII export goes; default: the save dialog (empty when cancelled).
     std::function<QString()> dateiWaehlen;
     // The bookings the last DATEV run refused for breaking a field rule.
@@ -104,6 +106,7 @@ private:
     QWidget* datevSeite();
     QWidget* asciiSeite();
     void FormShow();
+    void ordnerbaumWurzel(const QString& gespeichert);
     void FormClose();
     void BitBtn3Click();
     void FilternClick();
@@ -119,4 +122,5 @@ private:
     bool geschlossen_ = false;
     LaufSperre sperre_;
     QList<qint64> verstossBuchNrn_;
+    QString zusammenfassung_;
 };

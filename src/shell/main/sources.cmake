@@ -2,6 +2,8 @@
 target_sources(fibu_shell PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/areaentries.h
   ${CMAKE_CURRENT_LIST_DIR}/laufsperre.h
+  ${CMAKE_CURRENT_LIST_DIR}/speicherdialog.h
+  ${CMAKE_CURRENT_LIST_DIR}/speicherdialog.cpp
   ${CMAKE_CURRENT_LIST_DIR}/uebersetzung.h
   ${CMAKE_CURRENT_LIST_DIR}/uebersetzung.cpp
   ${CMAKE_CURRENT_LIST_DIR}/kommandozeile.h
