@@ -20,12 +20,12 @@ bool unattendedExport(TQemConnection& connection, Feedback& feedback)
     return ok;
 }
 
-QList<qint64> showExportDialog(QWidget* parent, TQemConnection& connection, int page)
+ExportDialogErgebnis showExportDialog(QWidget* parent, TQemConnection& connection, int page)
 {
     TExport_Form form(parent, connection, LokaleDatenbank());
     form.setSeite(page);
     form.exec();
-    return form.verstossBuchNrn();
+    return {form.verstossBuchNrn(), form.zusammenfassung()};
 }
 
 QList<qint64> showExportProtocol(QWidget* parent)

@@ -32,13 +32,20 @@ bool unattendedImport(TQemConnection& connection, Feedback& feedback)
     return ergebnis == ImportLauf::Ergebnis::Ausgefuehrt && !lauf.fehler();
 }
 
-void showImportDialog(QWidget* parent, TQemConnection& connection, int faktImport)
+QString showImportDialog(QWidget* parent, TQemConnection& connection, int faktImport)
 {
     using fibuimport::ImportModus;
     TFM_Import form(parent, connection, LokaleDatenbank(),
                     faktImport == fibuimport::faktImport(ImportModus::Eingang) ? ImportModus::Eingang
                                                                                : ImportModus::Erloese);
-    form.exec();
+    if (form.exec() != QDialog::Accepted)
+        return {};
+    const fibuimport::ImportZaehler& z = form.zaehler();
+    QString text = QStringLiteral("Import beendet: %1 Vorgänge gelesen, %2 gebucht, %3 Buchungen geschrieben")
+                       .arg(z.vorgaenge).arg(z.gebucht).arg(z.buchungen);
+    if (z.fehlerhaft > 0)
+        text += QStringLiteral(", %1 fehlerhaft").arg(z.fehlerhaft);
+    return text;
 }
 
 // Cash-book import of the 30 days before today up to today from the stored table into the

@@ -4,6 +4,7 @@
 // main window never includes a dialog's header.
 
 #include <QList>
+#include <QString>
 
 class QWidget;
 class TQemConnection;
@@ -26,7 +27,8 @@ bool unattendedImport(TQemConnection& connection, Feedback& feedback);
 // every step succeeded.
 bool unattendedCashBookImport(TQemConnection& connection, Feedback& feedback);
 // faktImport: 0 revenue ("Erlöse einlesen"), 2 incoming invoices ("Eingangsrechnungen einlesen").
-void showImportDialog(QWidget* parent, TQemConnection& connection, int faktImport);
+// Returns what the run did, for the status bar; empty when the dialog was cancelled.
+QString showImportDialog(QWidget* parent, TQemConnection& connection, int faktImport);
 void showCashBookImport(QWidget* parent, TQemConnection& connection);
 void showMwStEinDialog(QWidget* parent);
 void showTranslatorDialog(QWidget* parent, TQemConnection& connection);
@@ -34,9 +36,14 @@ void showTranslatorDialog(QWidget* parent, TQemConnection& connection);
 // --- export (entries_export.cpp) ---
 // Unattended DATEV export; true when every step succeeded.
 bool unattendedExport(TQemConnection& connection, Feedback& feedback);
-// page: 1 DATEV ("DateV-Ausgabe"), 0 ASCII ("ASCII Export"). Returns the BuchNr of the
-// bookings that broke a field rule of the DATEV format (the export then wrote nothing).
-QList<qint64> showExportDialog(QWidget* parent, TQemConnection& connection, int page);
+// What the export dialog did: the BuchNr of the bookings that broke a field rule of the DATEV
+// format (the export then wrote nothing), and what a successful run wrote, for the status bar.
+struct ExportDialogErgebnis {
+    QList<qint64> verstoesse;
+    QString zusammenfassung;
+};
+// page: 1 DATEV ("DateV-Ausgabe"), 0 ASCII ("ASCII Export").
+ExportDialogErgebnis showExportDialog(QWidget* parent, TQemConnection& connection, int page);
 // "Exportprotokoll": the completed exports; returns the BuchNr of the export whose bookings
 // the user asked to see (empty when closed).
 QList<qint64> showExportProtocol(QWidget* parent);

@@ -9,6 +9,7 @@
 #include <QPrinter>
 #include <QPushButton>
 #include <QScreen>
+#include <QTextCursor>
 #include <QToolBar>
 #include <QVBoxLayout>
 
@@ -21,9 +22,10 @@ TFehler::TFehler(QWidget* parent)
     setObjectName(QStringLiteral("Fehler"));
     error_->setObjectName(QStringLiteral("Error"));
     error_->setReadOnly(true);
-    error_->setLineWrapMode(QPlainTextEdit::NoWrap);
+    // Long messages (a connection error with its driver text) wrap, so nothing hides to the right.
+    error_->setLineWrapMode(QPlainTextEdit::WidgetWidth);
+    error_->setWordWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
     error_->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
-    error_->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     error_->setPlainText(QStringLiteral("Fehlerliste:"));
 
     drucken_->setToolTip(QStringLiteral("Ausdruck des Fehlerberichts"));
@@ -50,6 +52,9 @@ void TFehler::showEvent(QShowEvent* event)
 {
     if (const QScreen* bildschirm = QGuiApplication::primaryScreen())
         move(bildschirm->availableGeometry().center() - rect().center());
+    // The list opens at its headline and first lines, not at wherever appending left it.
+    error_->moveCursor(QTextCursor::Start);
+    error_->ensureCursorVisible();
     QWidget::showEvent(event);
 }
 

@@ -288,17 +288,24 @@ void TFM_Haupt::journalNeuLesen()
 }
 
 void TFM_Haupt::Action_EndeExecute() { close(); }
+
+// After an import or export the status bar says what was done, until the next one.
+void TFM_Haupt::statusMelden(const QString& text)
+{
+    if (!text.isEmpty())
+        statusBar()->showMessage(text);
+}
 void TFM_Haupt::Action_WaWiChangeExecute() { shell::showWaWiDialog(this, *QemTorvikConn_); }
 
 void TFM_Haupt::Action_BuchungenVHolenExecute()
 {
-    shell::showImportDialog(this, *QemTorvikConn_, 0);
+    statusMelden(shell::showImportDialog(this, *QemTorvikConn_, 0));
     journalNeuLesen();
 }
 
 void TFM_Haupt::Action_BuchungenEHolenExecute()
 {
-    shell::showImportDialog(this, *QemTorvikConn_, 2);
+    statusMelden(shell::showImportDialog(this, *QemTorvikConn_, 2));
     journalNeuLesen();
 }
 
@@ -327,7 +334,9 @@ void TFM_Haupt::Action_ASCExportExecute()
 // just those bookings, so they can be corrected.
 void TFM_Haupt::exportDialogZeigen(int seite)
 {
-    const QList<qint64> verstoesse = shell::showExportDialog(this, *QemTorvikConn_, seite);
+    const shell::ExportDialogErgebnis ergebnis = shell::showExportDialog(this, *QemTorvikConn_, seite);
+    statusMelden(ergebnis.zusammenfassung);
+    const QList<qint64>& verstoesse = ergebnis.verstoesse;
     journalNeuLesen();
     if (!verstoesse.isEmpty() && journal_)
         shell::showJournalBookings(journal_, verstoesse);

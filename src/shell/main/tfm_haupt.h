@@ -73,6 +73,7 @@ private:
     QAction* aktion(const char* name, const QString& text, const QString& hinweis,
                     void (TFM_Haupt::*wirkung)());
     void journalNeuLesen();
+    void statusMelden(const QString& text);
     void startBeenden();
 
     // Action handlers.
