@@ -530,13 +530,17 @@ void TstExtfExport::directoryCheck()
     o.mitKonten = true;
     o.unbeaufsichtigt = unbeaufsichtigt;
     einstellungen().DateV_Abrechnr.clear();
+    const QString gespeichert = w.out() + QStringLiteral("/vorher");
+    einstellungen().DateV_Path = gespeichert;
     Recorder rec;
     ExportLauf lauf(w.conn, w.journal(), rec);
     QVERIFY(!lauf.datev(werte, o));
 
     QCOMPARE(rec.messages, meldung.isEmpty() ? QStringList() : QStringList{meldung});
     QCOMPARE(einstellungen().DateV_Abrechnr, QStringLiteral("8"));
-    QCOMPARE(einstellungen().DateV_Path, verzeichnis);
+    // No folder chosen ("..." or empty): the stored folder stays for the next start.
+    const bool keinOrdner = verzeichnis.isEmpty() || verzeichnis == QLatin1String("...");
+    QCOMPARE(einstellungen().DateV_Path, keinOrdner ? gespeichert : verzeichnis);
     QVERIFY(QDir(w.out()).entryList(QDir::Files).isEmpty());
     QVERIFY(w.exportiert().isEmpty());
 }
