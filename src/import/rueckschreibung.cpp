@@ -39,12 +39,18 @@ bool bezeichnerOk(const QString& name)
     return muster.match(name).hasMatch();
 }
 
-QString platzhalter(int anzahl)
+// Keys, flags and booking numbers are whole numbers: they go into the statements as literals,
+// because binding hundreds of placeholders costs SQLite's driver a lookup per placeholder over
+// all of them.
+QString zahlenListe(const QVariantList& werte)
 {
-    QStringList p;
-    for (int i = 0; i < anzahl; ++i)
-        p << QStringLiteral("?");
-    return p.join(QLatin1Char(','));
+    QString s;
+    for (const QVariant& w : werte) {
+        if (!s.isEmpty())
+            s += QLatin1Char(',');
+        s += QString::number(w.toLongLong());
+    }
+    return s;
 }
 
 QString zeilenName(const Rueckschreibung& r)
@@ -254,17 +260,13 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
     const bool mitBuchung = !muster.buchungsfeld.isEmpty();
     QString fallK;
     QString fallB;
-    QVariantList werteK;
-    QVariantList werteB;
     QVariantList schluessel;
     for (int i : eindeutig) {
         const Rueckschreibung& r = saetze[i];
-        fallK += QStringLiteral(" WHEN ? THEN ?");
-        werteK << r.schluessel << (r.kennzeichen ? 1 : 0);
-        if (mitBuchung) {
-            fallB += QStringLiteral(" WHEN ? THEN ?");
-            werteB << r.schluessel << r.buchNr;
-        }
+        const QString wenn = QStringLiteral(" WHEN ") + QString::number(r.schluessel) + QStringLiteral(" THEN ");
+        fallK += wenn + QLatin1Char(r.kennzeichen ? '1' : '0');
+        if (mitBuchung)
+            fallB += wenn + QString::number(r.buchNr);
         schluessel << r.schluessel;
     }
     // One flag value for every row (a block of cash-book entries or payments): a plain key list.
@@ -272,23 +274,22 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
         return saetze[i].kennzeichen == muster.kennzeichen;
     });
     QString sql;
-    QVariantList werte;
     if (einWert) {
-        sql = QStringLiteral("UPDATE %1 SET %2 = ?").arg(muster.tabelle, muster.kennzeichenfeld);
-        werte = QVariantList{muster.kennzeichen ? 1 : 0} + schluessel;
+        sql = QStringLiteral("UPDATE %1 SET %2 = %3")
+                  .arg(muster.tabelle, muster.kennzeichenfeld,
+                       muster.kennzeichen ? QStringLiteral("1") : QStringLiteral("0"));
     } else {
         sql = QStringLiteral("UPDATE %1 SET %2 = CASE %3").arg(muster.tabelle, muster.kennzeichenfeld, muster.schluesselfeld)
               + fallK + QStringLiteral(" END");
         if (mitBuchung)
             sql += QStringLiteral(", %1 = CASE %2").arg(muster.buchungsfeld, muster.schluesselfeld) + fallB + QStringLiteral(" END");
-        werte = werteK + werteB + schluessel;
     }
-    sql += QStringLiteral(" WHERE %1 IN (%2)").arg(muster.schluesselfeld, platzhalter(schluessel.size()));
+    sql += QStringLiteral(" WHERE %1 IN (%2)").arg(muster.schluesselfeld, zahlenListe(schluessel));
 
     int geaendert = -1;
     QString fehler;
     try {
-        geaendert = wawi_.ausfuehren(sql, werte);
+        geaendert = wawi_.ausfuehren(sql, {});
     } catch (const std::exception& e) {
         fehler = fehlerText(e);
     }
@@ -302,8 +303,8 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
     QHash<qint64, QSqlRecord> zeilen;
     try {
         const QString lesen = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
-                                  .arg(felder, muster.tabelle, muster.schluesselfeld, platzhalter(schluessel.size()));
-        for (const QSqlRecord& z : wawi_.zeilen(lesen, schluessel))
+                                  .arg(felder, muster.tabelle, muster.schluesselfeld, zahlenListe(schluessel));
+        for (const QSqlRecord& z : wawi_.zeilen(lesen))
             zeilen.insert(z.value(0).toLongLong(), z);
     } catch (const std::exception& e) {
         for (int i : eindeutig)
@@ -398,7 +399,7 @@ void RueckschreibProtokoll::abschliessen(const QVector<Rueckschreibung>& saetze,
                        {r->ersteBuchNr, r->letzteBuchNr});
     for (int ab = 0; ab < erledigt.size(); ab += 500) {
         const QVariantList teil = erledigt.mid(ab, 500);
-        ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Nr IN (%2)").arg(tabelle_, platzhalter(teil.size())), teil);
+        ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Nr IN (%2)").arg(tabelle_, zahlenListe(teil)), {});
     }
     t.commit();
 }
