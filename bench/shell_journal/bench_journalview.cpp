@@ -1,9 +1,13 @@
 // Journal view over a million bookings: time until the view is shown, scrolling to the end,
-// resident memory, and a search over the whole journal.
+// resident memory, a search over the whole journal, sorting by every column, a filter-row
+// filter and grouping by Soll with group sums (all done by the database), scrolling after each.
 
 #include "../../tests/grid/journalfixture.h"
 
+#include "grid/gridtableview.h"
+#include "grid/grouppagemodel.h"
 #include "grid/sqlpagemodel.h"
+#include "grid/tdbbgrid.h"
 #include "shell/journal/tfm_buchung.h"
 #include "shell/journal/tfm_buchunglogic.h"
 
@@ -131,6 +135,60 @@ int main(int argc, char** argv)
         std::printf("search \"4711\" counted, first page: %lld ms, cpu %.0f ms (%d rows)\n", timer.elapsed(),
                     cpuMs() - cpuStart, counted.rowCount());
     }
+    GridTableView& table = *view.tableView();
+    auto scrollAround = [&](const char* what) {
+        timer.restart();
+        QScrollBar* bar = view.grid()->verticalScrollBar();
+        for (int step = 0; step < 50; ++step) {
+            bar->setValue(int(qint64(bar->maximum()) * ((step * 37) % 50) / 50));
+            settle(view);
+        }
+        std::printf("  50 jumps through the %s: %lld ms\n", what, timer.elapsed());
+    };
+    const GridColumns shown = view.columns().visibleOnly();
+    for (int c = 0; c < shown.count(); ++c) {
+        const int column = view.grid()->columnOfField(shown.at(c).fieldName);
+        for (const Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+            timer.restart();
+            const double cpuStart = cpuMs();
+            table.sortByColumn(column, order);
+            settle(view);
+            std::printf("sort by %s %s: %lld ms, cpu %.0f ms\n", qPrintable(shown.at(c).fieldName),
+                        order == Qt::AscendingOrder ? "asc" : "desc", timer.elapsed(), cpuMs() - cpuStart);
+        }
+    }
+    scrollAround("sorted journal");
+    table.sortByColumn(-1, Qt::AscendingOrder);
+
+    for (const auto& [field, typed] : {std::pair{QStringLiteral("Soll"), QStringLiteral("10042")},
+                                       std::pair{QStringLiteral("Buchungstext"), QStringLiteral("Rechnung 1000")},
+                                       std::pair{QStringLiteral("Brutto"), QStringLiteral(">= 9000")}}) {
+        timer.restart();
+        const double cpuStart = cpuMs();
+        table.setFilterTexts({{field, typed}});
+        settle(view);
+        std::printf("filter row %s \"%s\": %lld ms, cpu %.0f ms (%d rows)\n", qPrintable(field), qPrintable(typed),
+                    timer.elapsed(), cpuMs() - cpuStart, view.journalModel()->rowCount());
+    }
+    scrollAround("filtered journal");
+    table.clearFilter();
+
+    timer.restart();
+    double cpuStart = cpuMs();
+    table.setGrouping({QStringLiteral("Soll")}, {QStringLiteral("Brutto"), QStringLiteral("Netto"), QStringLiteral("USTBetrag")});
+    settle(view);
+    std::printf("group by Soll with sums: %lld ms, cpu %.0f ms (%d groups)\n", timer.elapsed(), cpuMs() - cpuStart,
+                table.groups()->groupCount());
+    timer.restart();
+    table.groups()->setExpanded(250, true);
+    settle(view);
+    std::printf("  open one group: %lld ms (%lld bookings)\n", timer.elapsed(), table.groups()->groupRows(250));
+    timer.restart();
+    table.sortByColumn(view.grid()->columnOfField(QStringLiteral("Brutto")), Qt::DescendingOrder);
+    settle(view);
+    std::printf("  sort the grouped view by Brutto: %lld ms\n", timer.elapsed());
+    scrollAround("grouped journal");
+    table.setGrouping({}, {});
     std::printf("resident with the view: %.0f MB\n", residentMb());
     return 0;
 }

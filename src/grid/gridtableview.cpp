@@ -233,6 +233,7 @@ void GridTableView::resizeEvent(QResizeEvent* event)
 bool GridTableView::setGrouping(const QStringList& groupFields, const QStringList& sumFields)
 {
     const QVariant key = currentKey();
+    const bool wasGrouped = grouped();
     // A field the statement does not have (a stale layout) is no group; before the journal is
     // open every named field is kept.
     groupFields_.clear();
@@ -263,6 +264,9 @@ bool GridTableView::setGrouping(const QStringList& groupFields, const QStringLis
         ok = groups_->setGrouping(groupFields_, sumFields_);
         show(groups_);
     } else {
+        // Order and filter may have changed while grouped.
+        if (wasGrouped)
+            source_->refresh();
         show(source_);
         restoreCurrent(key, 0);
     }
@@ -325,9 +329,10 @@ void GridTableView::applyFilter()
     filterText_ = all.filterText;
     source_->setCondition(all.sql, all.values);
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    source_->refresh();
-    if (groups_)
+    if (grouped() && groups_)
         groups_->refresh();
+    else
+        source_->refresh();
     show(shownModel());
     restoreCurrent(key, 0);
     QApplication::restoreOverrideCursor();
@@ -335,15 +340,18 @@ void GridTableView::applyFilter()
 
 void GridTableView::sortByColumn(int column, Qt::SortOrder order)
 {
-    if (!source_ || column < 0 || column >= source_->columnCount())
+    if (!source_ || column >= source_->columnCount())
         return;
     const QVariant key = currentKey();
-    sortColumn_ = column;
+    sortColumn_ = std::max(-1, column);
     sortOrder_ = order;
     QApplication::setOverrideCursor(Qt::WaitCursor);
-    if (groups_)
-        groups_->sort(column, order);
-    source_->sort(column, order);
+    // Grouped, only the groups are read again; the flat rows follow when the grouping ends.
+    source_->setOrder(sortColumn_ < 0 ? QString() : source_->columns().at(sortColumn_).fieldName, order);
+    if (grouped() && groups_)
+        groups_->sort(sortColumn_, order);
+    else
+        source_->refresh();
     show(shownModel());
     restoreCurrent(key, 0);
     QApplication::restoreOverrideCursor();

@@ -308,9 +308,9 @@ bool GroupPageModel::setData(const QModelIndex& index, const QVariant& value, in
 
 void GroupPageModel::sort(int column, Qt::SortOrder order)
 {
-    if (!source_ || column < 0 || column >= source_->columns().count())
+    if (!source_ || column >= source_->columns().count())
         return;
-    source_->setOrder(source_->columns().at(column).fieldName, order);
+    source_->setOrder(column < 0 ? QString() : source_->columns().at(column).fieldName, order);
     QList<QVariantList> open;
     for (int g = 0; g < groupCount(); ++g) {
         if (isExpanded(g))

@@ -381,6 +381,12 @@ void TstGridView::layoutReadBackAfterRestart()
     QCOMPARE(v->view.sumFields(), QStringList{QStringLiteral("Brutto")});
     QCOMPARE(v->view.grid()->ColorH().resolve(), QColor(0xFF, 0xFF, 0x00));
     QCOMPARE(v->view.filterTexts().value(QStringLiteral("Haben")), QStringLiteral("8500"));
+    qint64 filtered = 0;
+    for (int g = 0; g < v->view.groups()->groupCount(); ++g)
+        filtered += v->view.groups()->groupRows(g);
+    QCOMPARE(filtered, 15);
+    // Ungrouped, the flat rows follow the filter too.
+    v->view.setGrouping({}, {});
     QCOMPARE(v->model.rowCount(), 15);
 }
 
