@@ -1,4 +1,4 @@
-# The import benchmark measures its floor with plain C statements over libmariadb and libsqlite3.
+# The import benchmarks measure their floor with plain C statements over libmariadb and libsqlite3.
 find_path(FIBU_MARIADB_INCLUDE mysql.h PATH_SUFFIXES mariadb)
 find_library(FIBU_MARIADB_LIB NAMES mariadb mariadbclient)
 find_package(SQLite3)
@@ -8,7 +8,11 @@ if(FIBU_MARIADB_INCLUDE AND FIBU_MARIADB_LIB AND SQLite3_FOUND)
             ${CMAKE_CURRENT_LIST_DIR}/import/importboden.cpp ${CMAKE_CURRENT_LIST_DIR}/benchverhaeltnis.h
     LIBS fibu_import fibu_demodata ${FIBU_MARIADB_LIB} SQLite::SQLite3)
   target_include_directories(bench_import PRIVATE ${FIBU_MARIADB_INCLUDE})
+  fibu_add_bench(NAME bench_kassenbuch
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/bench_kassenbuch.cpp ${CMAKE_CURRENT_LIST_DIR}/import/kassenbuchboden.h
+            ${CMAKE_CURRENT_LIST_DIR}/import/kassenbuchboden.cpp ${CMAKE_CURRENT_LIST_DIR}/benchverhaeltnis.h
+    LIBS fibu_import fibu_demodata ${FIBU_MARIADB_LIB} SQLite::SQLite3)
+  target_include_directories(bench_kassenbuch PRIVATE ${FIBU_MARIADB_INCLUDE})
 else()
-  message(STATUS "bench_import: libmariadb-dev or libsqlite3-dev missing, benchmark not built")
+  message(STATUS "bench_import, bench_kassenbuch: libmariadb-dev or libsqlite3-dev missing, benchmarks not built")
 endif()
-fibu_add_bench(NAME bench_kassenbuch SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/bench_kassenbuch.cpp ${CMAKE_CURRENT_LIST_DIR}/benchverhaeltnis.h LIBS fibu_import)
