@@ -2,6 +2,7 @@
 
 #include "dataaccess/eqemdatabaseerror.h"
 #include "dataaccess/tqemconnection.h"
+#include "import/feldwerte.h"
 #include "import/journalschreibmodus.h"
 #include "import/journaltransaktion.h"
 #include "store/einstellungen.h"
@@ -21,7 +22,10 @@ namespace fibuimport {
 
 namespace {
 
-constexpr int kBlockGroesse = 500;
+// Entries per journal transaction and write-back of their marks.
+constexpr int kBlockGroesse = 2000;
+// Bookings per INSERT: 15 values each, within the 999 variables every SQLite takes.
+constexpr int kZeilenJeEinfuegen = 32;
 
 const QString kNichtGeoeffnet = QStringLiteral("Das Kassenbuch konnte nicht geöffnet werden!");
 const QString kNichtEinlesbar = QStringLiteral("Dieses Kassenbuch kann nicht eingelesen werden!");
@@ -69,8 +73,8 @@ KassenbuchLauf::Ergebnis KassenbuchLauf::ausfuehren(Feedback& feedback)
     {
         JournalSchreibmodus modus(journal_);
         e = lauf(feedback);
-        // The prepared statement must be gone before the journal mode goes back.
-        einfuegen_.reset();
+        // The prepared statements must be gone before the journal mode goes back.
+        einfuegen_.clear();
     }
     zaehler_.wawiAnweisungen = wawi_.anweisungen();
     zaehler_.wawiZeitNs = wawi_.serverZeitNs();
@@ -94,18 +98,16 @@ bool KassenbuchLauf::oeffnen()
         q.setForwardOnly(true);
         if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY MWSTSATZ").arg(LokalerTabellenname(TabelleMwStEin, journal_))))
             return false;
-        QVector<QSqlRecord> zeilen;
-        while (q.next())
-            zeilen.append(q.record());
-        mwstEin_ = MwStEinTabelle(std::move(zeilen));
-
-        const QString buchungen = LokalerTabellenname(TabelleBuchungen, journal_);
-        einfuegen_ = std::make_unique<QSqlQuery>(journal_);
-        return einfuegen_->prepare(
-            QStringLiteral("INSERT INTO %1 (Buchungsnummer, Datum, Soll, Haben, Buchungstext, Brutto, Netto, "
-                           "USTBetrag, USTSollKonto, USTHabenKonto, MwSt, MwStPro, PrgNr, Mandant, Auftrag) "
-                           "VALUES (?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)")
-                .arg(buchungen));
+        // The first row of a code counts, as positioning on it would find.
+        while (q.next()) {
+            const QSqlRecord z = q.record();
+            const int code = feldGanz(z, QStringLiteral("MWSTSATZ"));
+            if (!steuerkonten_.contains(code))
+                steuerkonten_.insert(code, KassenbuchSteuerkonten{MwStEinTabelle::vatKonto(z, ImportModus::Erloese),
+                                                                  MwStEinTabelle::vatKonto(z, ImportModus::Eingang)});
+        }
+        einfuegen(kZeilenJeEinfuegen);
+        return true;
     } catch (const std::exception&) {
         return false;
     }
@@ -173,22 +175,26 @@ bool KassenbuchLauf::blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraeg
     const int anzahl = eintraege.size();
     const int ende = std::min(anzahl, naechster + kBlockGroesse);
     bool abgebrochen = false;
+    QVector<KassenbuchBuchung> buchungen;
+    while (naechster < ende && !abgebrochen) {
+        QCoreApplication::processEvents();
+        const KassenbuchEintrag& e = eintraege[naechster++];
+        if (!e.fibu)
+            buchen(e, buchungen, feedback);
+        feedback.setProgress(qint64(naechster) * 100 / anzahl, 100);
+        abgebrochen = feedback.cancelled();
+    }
     QVector<Rueckschreibung> saetze;
-    {
+    if (!buchungen.isEmpty()) {
         JournalTransaktion transaktion(journal_);
-        while (naechster < ende && !abgebrochen) {
-            QCoreApplication::processEvents();
-            const KassenbuchEintrag& e = eintraege[naechster++];
-            const qint64 buchNr = e.fibu ? 0 : buchen(e, feedback);
-            if (buchNr > 0) {
-                Rueckschreibung r = Rueckschreibung::kassenbucheintrag(tabelle_, schluesselFeld_, e.schluessel, true);
-                r.mitBuchung(buchNr);
-                protokoll_.vormerken(r);
-                saetze.append(r);
-            }
-            feedback.setProgress(qint64(naechster) * 100 / anzahl, 100);
-            abgebrochen = feedback.cancelled();
+        const QVector<qint64> buchNr = einfuegen(buchungen);
+        saetze.reserve(buchungen.size());
+        for (int i = 0; i < buchungen.size(); ++i) {
+            saetze.append(Rueckschreibung::kassenbucheintrag(tabelle_, schluesselFeld_, -buchungen[i].auftrag, true));
+            saetze.last().mitBuchung(buchNr[i]);
         }
+        for (Rueckschreibung& r : saetze)
+            protokoll_.vormerken(r);
         transaktion.commit();
     }
     if (saetze.isEmpty())
@@ -216,13 +222,14 @@ bool KassenbuchLauf::blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraeg
     return !abgebrochen && !offen;
 }
 
-qint64 KassenbuchLauf::buchen(const KassenbuchEintrag& e, Feedback& feedback)
+void KassenbuchLauf::buchen(const KassenbuchEintrag& e, QVector<KassenbuchBuchung>& buchungen, Feedback& feedback)
 {
     if (maxBuchNr_ < 1)
         maxBuchNr_ = NaechsteNummer(QStringLiteral("Buchungsnummer"), journal_);
     const int zaehlerVorher = maxBuchNr_;
-    const KassenbuchBuchung b =
-        kassenbuchBuchung(e, kontext_.kasse, mwst_.zeileVonCode(e.mwst), mwstEin_.zeileVonCode(e.mwst), maxBuchNr_);
+    const auto konten = steuerkonten_.constFind(e.mwst);
+    const KassenbuchBuchung b = kassenbuchBuchung(e, kontext_.kasse, mwst_.zeileVonCode(e.mwst),
+                                                  konten == steuerkonten_.constEnd() ? nullptr : &*konten, maxBuchNr_);
     // An entry no booking can hold is left out and listed; it keeps its mark open.
     const QString fehler = kassenbuchFehler(e, b);
     if (!fehler.isEmpty()) {
@@ -230,28 +237,64 @@ qint64 KassenbuchLauf::buchen(const KassenbuchEintrag& e, Feedback& feedback)
         feedback.addMessage(kNichtBuchbar + QString::number(e.schluessel) + QStringLiteral("\r") + fehler);
         ++zaehler_.fehlerhaft;
         error1_ = true;
-        return 0;
+        return;
     }
-    QSqlQuery& q = *einfuegen_;
-    int i = 0;
-    q.bindValue(i++, b.buchungsnummer);
-    q.bindValue(i++, b.datum);
-    q.bindValue(i++, b.soll);
-    q.bindValue(i++, b.haben);
-    q.bindValue(i++, b.buchungstext);
-    q.bindValue(i++, b.brutto);
-    q.bindValue(i++, b.netto);
-    q.bindValue(i++, b.ustBetrag);
-    q.bindValue(i++, wennNichtNull(b.ustSollKonto));
-    q.bindValue(i++, wennNichtNull(b.ustHabenKonto));
-    q.bindValue(i++, b.mwst);
-    q.bindValue(i++, b.mwstPro);
-    q.bindValue(i++, kontext_.prgNr);
-    q.bindValue(i++, kontext_.mandant);
-    q.bindValue(i++, b.auftrag);
-    if (!q.exec())
-        throw std::runtime_error(("Buchung nicht gespeichert: " + q.lastError().text()).toStdString());
-    return q.lastInsertId().toLongLong();
+    buchungen.append(b);
+}
+
+// The INSERT of n bookings, prepared once per size.
+QSqlQuery& KassenbuchLauf::einfuegen(int n)
+{
+    std::unique_ptr<QSqlQuery>& q = einfuegen_[n];
+    if (!q) {
+        QStringList zeilen;
+        for (int i = 0; i < n; ++i)
+            zeilen << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
+        q = std::make_unique<QSqlQuery>(journal_);
+        if (!q->prepare(QStringLiteral("INSERT INTO %1 (Buchungsnummer, Datum, Soll, Haben, Buchungstext, Brutto, Netto, "
+                                       "USTBetrag, USTSollKonto, USTHabenKonto, MwSt, MwStPro, PrgNr, Mandant, Auftrag) VALUES ")
+                            .arg(LokalerTabellenname(TabelleBuchungen, journal_))
+                        + zeilen.join(QLatin1Char(','))))
+            throw std::runtime_error(("Journal nicht beschreibbar: " + q->lastError().text()).toStdString());
+    }
+    return *q;
+}
+
+// The block's bookings with a few statements; their BuchNr in the same order.
+QVector<qint64> KassenbuchLauf::einfuegen(const QVector<KassenbuchBuchung>& buchungen)
+{
+    QVector<qint64> buchNr;
+    buchNr.reserve(buchungen.size());
+    for (int ab = 0; ab < buchungen.size(); ab += kZeilenJeEinfuegen) {
+        const int n = std::min<int>(kZeilenJeEinfuegen, buchungen.size() - ab);
+        QSqlQuery& q = einfuegen(n);
+        int i = 0;
+        for (int k = ab; k < ab + n; ++k) {
+            const KassenbuchBuchung& b = buchungen[k];
+            q.bindValue(i++, b.buchungsnummer);
+            q.bindValue(i++, b.datum);
+            q.bindValue(i++, b.soll);
+            q.bindValue(i++, b.haben);
+            q.bindValue(i++, b.buchungstext);
+            q.bindValue(i++, b.brutto);
+            q.bindValue(i++, b.netto);
+            q.bindValue(i++, b.ustBetrag);
+            q.bindValue(i++, wennNichtNull(b.ustSollKonto));
+            q.bindValue(i++, wennNichtNull(b.ustHabenKonto));
+            q.bindValue(i++, b.mwst);
+            q.bindValue(i++, b.mwstPro);
+            q.bindValue(i++, kontext_.prgNr);
+            q.bindValue(i++, kontext_.mandant);
+            q.bindValue(i++, b.auftrag);
+        }
+        if (!q.exec())
+            throw std::runtime_error(("Buchung nicht gespeichert: " + q.lastError().text()).toStdString());
+        // One statement of the one writer: consecutive keys up to the last.
+        const qint64 letzte = q.lastInsertId().toLongLong();
+        for (int k = 0; k < n; ++k)
+            buchNr.append(letzte - n + 1 + k);
+    }
+    return buchNr;
 }
 
 }  // namespace fibuimport

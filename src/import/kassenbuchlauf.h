@@ -29,6 +29,9 @@
 #include <QSqlDatabase>
 #include <QVector>
 
+#include <QHash>
+
+#include <map>
 #include <memory>
 
 class Feedback;
@@ -75,8 +78,11 @@ private:
     QVector<KassenbuchEintrag> eintraegeLesen();
     // Books, marks and confirms the next block; false when the run must stop (user or server).
     bool blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraege, int& naechster, Feedback& feedback);
-    // The entry's booking; 0 (and a line in the list) when the entry holds values no booking can.
-    qint64 buchen(const KassenbuchEintrag& eintrag, Feedback& feedback);
+    // Appends the entry's booking; a line in the list instead when the entry holds values no
+    // booking can.
+    void buchen(const KassenbuchEintrag& eintrag, QVector<KassenbuchBuchung>& buchungen, Feedback& feedback);
+    QSqlQuery& einfuegen(int anzahl);
+    QVector<qint64> einfuegen(const QVector<KassenbuchBuchung>& buchungen);
 
     TQemConnection& wawiVerbindung_;
     WaWiLeser wawi_;
@@ -90,8 +96,8 @@ private:
     QDate bis_;
 
     MwStTabelle mwst_;
-    MwStEinTabelle mwstEin_;
-    std::unique_ptr<QSqlQuery> einfuegen_;
+    QHash<int, KassenbuchSteuerkonten> steuerkonten_;
+    std::map<int, std::unique_ptr<QSqlQuery>> einfuegen_;
     int maxBuchNr_ = 0;
     bool error1_ = false;
     KassenbuchZaehler zaehler_;

@@ -64,7 +64,7 @@ int belegnummerAlsZahl(const QString& belegnummer)
 }
 
 KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& e, int kasse, const MwStZeile* mwstZeile,
-                                    const QSqlRecord* mwstEinZeile, int& maxBuchNr)
+                                    const KassenbuchSteuerkonten* konten, int& maxBuchNr)
 {
     KassenbuchBuchung b;
     b.buchungsnummer = belegnummerAlsZahl(e.belegnummer);
@@ -75,9 +75,7 @@ KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& e, int kasse, const
     const double einnahme = Runden(2, e.einnahme);
     const bool istEinnahme = einnahme != 0.0;
     const double betrag = istEinnahme ? einnahme : Runden(2, e.ausgabe);
-    const int vatKonto =
-        mwstEinZeile ? MwStEinTabelle::vatKonto(*mwstEinZeile, istEinnahme ? ImportModus::Erloese : ImportModus::Eingang)
-                     : 0;
+    const int vatKonto = konten ? (istEinnahme ? konten->einnahme : konten->ausgabe) : 0;
     if (istEinnahme) {
         b.soll = kasse;
         b.haben = e.gegenkonto;

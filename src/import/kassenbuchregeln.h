@@ -62,15 +62,21 @@ struct KassenbuchBuchung {
     qint64 auftrag = 0;
 };
 
+// The VAT accounts of a VAT code in MWSTEIN.DB: MWSTKONTOV for receipts, MWSTKONTOE for expenses.
+struct KassenbuchSteuerkonten {
+    int einnahme = 0;
+    int ausgabe = 0;
+};
+
 // Why an entry with this booking cannot be booked (an amount not finite or beyond what the
 // journal holds, also after dividing by the factor); empty when it can.
 QString kassenbuchFehler(const KassenbuchEintrag& eintrag, const KassenbuchBuchung& buchung);
 
-// The booking of an entry. mwstZeile and mwstEinZeile are the entry's VAT code in MWST.DB and
+// The booking of an entry. mwstZeile and konten are the entry's VAT code in MWST.DB and
 // MWSTEIN.DB (null when the code is missing: rate and VAT account 0). maxBuchNr is the counter
 // (at least 1); it advances when the entry's Belegnummer does not give the voucher number.
 KassenbuchBuchung kassenbuchBuchung(const KassenbuchEintrag& eintrag, int kasse, const MwStZeile* mwstZeile,
-                                    const QSqlRecord* mwstEinZeile, int& maxBuchNr);
+                                    const KassenbuchSteuerkonten* konten, int& maxBuchNr);
 
 // The voucher number an entry's Belegnummer gives: the number it reads as, 0 when it does not
 // read as a whole number ("0815" gives 815; "", "Q-17" and "0" give 0).

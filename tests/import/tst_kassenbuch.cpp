@@ -63,14 +63,9 @@ QSqlRecord mwst1()
     return zeile({{"MwSt_Satz", 1}, {"Datum", QDate(2020, 7, 1)}, {"MwST", 19.0}, {"NMwST", 16.0},
                   {"NEU_Datum", QDate(2021, 1, 1)}, {"NEU_MWST", 19.0}});
 }
-QSqlRecord mwstEin1()
-{
-    return zeile({{"MWSTSATZ", 1}, {"MWST", 19.0}, {"MWSTKONTOV", 1776}, {"MWSTKONTOE", 1576}});
-}
-QSqlRecord mwstEin0()
-{
-    return zeile({{"MWSTSATZ", 0}, {"MWST", 0.0}, {"MWSTKONTOV", 0}, {"MWSTKONTOE", 0}});
-}
+// MWSTEIN.DB code 1: 1776 for receipts, 1576 for expenses; code 0 has no VAT accounts.
+const KassenbuchSteuerkonten kKonten1{1776, 1576};
+const KassenbuchSteuerkonten kKonten0{0, 0};
 
 KassenbuchEintrag eintrag(double einnahme, double ausgabe, double steuer, double faktor = 0,
                           const QDate& datum = QDate(2024, 3, 1))
@@ -161,7 +156,7 @@ void TstKassenbuch::buchung()
     QFETCH(KassenbuchEintrag, e);
     QFETCH(bool, mitSteuerzeilen);
     const MwStZeile m(mwst1());
-    const QSqlRecord ein = mitSteuerzeilen ? mwstEin1() : mwstEin0();
+    const KassenbuchSteuerkonten& ein = mitSteuerzeilen ? kKonten1 : kKonten0;
     int zaehler = 5;
     const KassenbuchBuchung b = kassenbuchBuchung(e, kKasse, &m, &ein, zaehler);
     QTEST(b.soll, "soll");
