@@ -3,3 +3,5 @@ fibu_add_test(NAME tst_importlauf SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/tst_i
 fibu_add_test(NAME tst_buchungsschreiber SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/tst_buchungsschreiber.cpp ${CMAKE_CURRENT_LIST_DIR}/import/importwelt.h LIBS fibu_import)
 fibu_add_test(NAME tst_kassenbuch SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/tst_kassenbuch.cpp ${CMAKE_CURRENT_LIST_DIR}/import/importwelt.h LIBS fibu_import MARIADB)
 fibu_add_test(NAME tst_rueckschreibung SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/tst_rueckschreibung.cpp ${CMAKE_CURRENT_LIST_DIR}/import/importwelt.h LIBS fibu_import MARIADB)
+fibu_add_test(NAME tst_zahlungsregeln SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/tst_zahlungsregeln.cpp LIBS fibu_import)
+fibu_add_test(NAME tst_zahlungslauf SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/tst_zahlungslauf.cpp ${CMAKE_CURRENT_LIST_DIR}/import/importwelt.h LIBS fibu_import MARIADB)

@@ -8,7 +8,9 @@
 #include "import/journalschreibmodus.h"
 #include "import/journaltransaktion.h"
 #include "import/slotaufbau.h"
+#include "import/slotkonten.h"
 #include "import/steuerregeln.h"
+#include "import/zahlungsregeln.h"
 #include "store/einstellungen.h"
 #include "store/failpoint.h"
 #include "store/feedback.h"
@@ -29,10 +31,6 @@
 
 namespace fibuimport {
 
-namespace {
-
-constexpr int kBlockGroesse = 200;
-
 QString fehlerText(const std::exception& e)
 {
     if (auto* db = dynamic_cast<const EQemDatabaseError*>(&e))
@@ -41,6 +39,10 @@ QString fehlerText(const std::exception& e)
         return f->message();
     return QString::fromUtf8(e.what());
 }
+
+namespace {
+
+constexpr int kBlockGroesse = 200;
 
 QVector<QSqlRecord> lokaleZeilen(const QSqlDatabase& db, const QString& tabelle, const QString& ordnung)
 {
@@ -173,6 +175,8 @@ void ImportLauf::leserBinden()
     artikelIdFeld_ = artikelFelder.isEmpty() ? QStringLiteral("Artikel") : artikelFelder.fieldName(0);
     artikelLeser_ = ZeilenLeser<ArtikelZeile>(QStringLiteral("Artikel"), artikelPlan(artikelIdFeld_));
     artikelLeser_.binden(artikelFelder);
+    if (optionen_.bezahlungen)
+        zahlungsleserBinden();
 }
 
 // The date fields of a table: SQLite keeps dates as texts and tells them only by the declared type.
@@ -291,40 +295,70 @@ BelegZustand ImportLauf::zustand(const Beleg& beleg) const
     return s;
 }
 
-bool ImportLauf::brauchtPositionen(const Beleg& beleg) const
+// The decision lines as the run will meet them, each posting assumed to set its flag.
+ImportLauf::Bedarf ImportLauf::bedarf(const Beleg& beleg) const
 {
-    const BelegZustand s = zustand(beleg);
+    BelegZustand s = zustand(beleg);
     const Zeitraum zeitraum{von_, bis_};
+    const bool offen = offenerBetragVon(beleg.zeile) != 0.0;
+    Bedarf b;
     for (int zeile = 0; zeile < entscheidungsZeilen(s); ++zeile) {
         const Entscheidung e = entscheidungsZeile(zeile, s, zeitraum, optionen_.forderungen, optionen_.bezahlungen);
-        if (e.trifft && (e.aktion == BelegAktion::RechnungBuchen || e.aktion == BelegAktion::Gutschrift))
-            return true;
+        if (!e.trifft)
+            continue;
+        switch (e.aktion) {
+        case BelegAktion::Keine:
+            return b;
+        case BelegAktion::RechnungBuchen:
+        case BelegAktion::Gutschrift:
+            b.positionen = true;
+            s.fibuForderung = !s.storniert;
+            break;
+        case BelegAktion::Abschliessen0:
+        case BelegAktion::Abschliessen1:
+            b.positionen = b.positionen || offen;
+            s.fibuVerbindlichkeit = !s.storniert;
+            break;
+        case BelegAktion::Teilzahlungen:
+            b.zahlungen = true;
+            break;
+        }
+        b.adresse = true;
     }
-    return false;
+    return b;
 }
 
-// Reads the positions, articles and addresses of a block of documents with a few statements,
-// instead of positioning three tables per document.
+// Reads the positions, articles, addresses and payment rows of a block of documents with a few
+// statements, instead of positioning the tables per document.
 void ImportLauf::blockVorbereiten(const QVector<Beleg>& belege, int ab, int bis)
 {
     positionen_.clear();
     adressen_.clear();
     QVariantList auftraege;
+    QVariantList mitZahlungen;
     QSet<int> adressen;
     for (int i = ab; i < bis; ++i) {
         const Beleg& b = belege[i];
-        if (!artGehoertZumModus(b.effektiveArt, kontext_.modus) || !brauchtPositionen(b))
+        if (!artGehoertZumModus(b.effektiveArt, kontext_.modus))
             continue;
-        auftraege << b.zeile.auftrag;
-        adressen.insert(b.zeile.adresse1);
+        const Bedarf n = bedarf(b);
+        if (n.positionen)
+            auftraege << b.zeile.auftrag;
+        if (n.zahlungen)
+            mitZahlungen << b.zeile.auftrag;
+        if (n.adresse)
+            adressen.insert(b.zeile.adresse1);
     }
-    if (auftraege.isEmpty())
-        return;
+    if (optionen_.bezahlungen)
+        zahlungenLaden(mitZahlungen);
     QVariantList schl;
     for (int a : std::as_const(adressen))
         schl << a;
-    wawi_.jedeZeileMit(adressLeser_, QStringLiteral("Adresse"), schl,
-                       [&](const AdressZeile& r) { adressen_.insert(r.adresse, r); });
+    if (!schl.isEmpty())
+        wawi_.jedeZeileMit(adressLeser_, QStringLiteral("Adresse"), schl,
+                           [&](const AdressZeile& r) { adressen_.insert(r.adresse, r); });
+    if (auftraege.isEmpty())
+        return;
     QSet<QString> fehlendeArtikel;
     QVariantList artikelSchl;
     wawi_.jedeZeileMit(positionsLeser_, QStringLiteral("Auftrag"), auftraege,
@@ -481,7 +515,7 @@ void ImportLauf::blockAbschliessen(Feedback& feedback)
     } catch (const std::exception& e) {
         // Nothing of the block reached the journal, and nothing was marked.
         for (const OffenerBeleg& b : belege)
-            belegFehlgeschlagen(b.vorgangsnummer, b.buchungen, fehlerText(e), feedback);
+            belegFehlgeschlagen(b, fehlerText(e), feedback);
         return;
     }
     FAILPOINT("import.nach-commit");
@@ -502,7 +536,7 @@ void ImportLauf::blockAbschliessen(Feedback& feedback)
     for (int i = 0; i < belege.size(); ++i) {
         const RueckschreibErgebnis& e = ergebnisse[i];
         if (e.ausgang == RueckschreibAusgang::Abgelehnt) {
-            belegFehlgeschlagen(belege[i].vorgangsnummer, belege[i].buchungen, e.fehler, feedback);
+            belegFehlgeschlagen(belege[i], e.fehler, feedback);
         } else if (e.ausgang == RueckschreibAusgang::Offen) {
             // Booked, but the server no longer answers: the flags follow at the next start.
             feedback.addMessage(QStringLiteral("Fehler beim Importieren Auftragsnr:") + belege[i].vorgangsnummer
@@ -513,15 +547,21 @@ void ImportLauf::blockAbschliessen(Feedback& feedback)
     }
 }
 
-void ImportLauf::belegFehlgeschlagen(const QString& vorgangsnummer, int buchungen, const QString& text,
-                                     Feedback& feedback)
+void ImportLauf::belegFehlgeschlagen(const OffenerBeleg& beleg, const QString& text, Feedback& feedback)
 {
-    feedback.addMessage(QStringLiteral("Fehler beim Importieren Auftragsnr:") + vorgangsnummer + QStringLiteral("\r")
-                        + text);
+    feedback.addMessage(QStringLiteral("Fehler beim Importieren Auftragsnr:") + beleg.vorgangsnummer
+                        + QStringLiteral("\r") + text);
     error1_ = true;
     ++zaehler_.fehlerhaft;
-    --zaehler_.gebucht;
-    zaehler_.buchungen -= buchungen;
+    zaehler_.buchungen -= beleg.buchungen;
+    if (!beleg.abrechnung) {
+        --zaehler_.gebucht;
+        return;
+    }
+    --zaehler_.abgerechnet;
+    // Reported once: the payments of the period leave the row alone in this run.
+    if (beleg.satz.art == RueckschreibArt::Zahlung)
+        fehlgeschlageneZahlungen_.insert(beleg.satz.schluessel);
 }
 
 void ImportLauf::belegVerarbeiten(Beleg& beleg, Feedback& feedback)
@@ -603,6 +643,8 @@ void ImportLauf::Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedba
         meldung(m, feedback);
     if (n == 0)
         return;
+    if (n >= 2)
+        splitt_->ziehen();
 
     // A document that fails part-way gives its voucher numbers back with its bookings.
     const BuchungsSchreiber::Stand stand = schreiber_->stand();
@@ -618,7 +660,6 @@ void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adres
 {
     const int auftrag = doc.auftrag;
     const bool storniert = doc.storniert;
-    const bool erloese = kontext_.modus == ImportModus::Erloese;
     // The booking's rate is the one its amounts were computed with: that of the tax date.
     const QDate vorgang = doc.vorgangsdatum.date();
     const QDate steuerTag = steuerDatum(doc);
@@ -650,26 +691,10 @@ void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adres
         b.mwst = negieren ? -slot.mwst : slot.mwst;
         b.kostenstelle = slot.kostenstelle;
         b.splittnummer = n - 1;
-        if (slot.istVatSlot()) {
-            const MwStZeile& zeile = stamm_.mwst.zeile(slot.mwstZeile());
-            const int code = zeile.code;
-            const QSqlRecord* ein = mwstEin_.zeileVonCode(code);
-            b.vatKonto = ein ? MwStEinTabelle::vatKonto(*ein, kontext_.modus) : 0;
-            b.konto = zeile.konto(erloese ? QStringLiteral("NEL_Konto") : QStringLiteral("NKostenkonto"));
-            if (b.konto < 1)
-                throw std::runtime_error(QStringLiteral("Kein %1 für Steuersatz %2 in MWST.DB")
-                                             .arg(erloese ? QStringLiteral("Erlöskonto") : QStringLiteral("Kostenkonto"))
-                                             .arg(code)
-                                             .toStdString());
-            b.steuer = MwStAngabe{code, satzNachDatum(zeile, steuerTag, vorgang)};
-        } else {
-            b.vatKonto = mwstEin_.kontoErmitteln(slot.mwst, slot.brutto, kontext_.modus);
-            const int code = feldGanz(mwstEin_.aktuell(), QStringLiteral("MWSTSATZ"));
-            const MwStZeile* zeile = stamm_.mwst.zeileVonCode(code);
-            b.steuer = MwStAngabe{code, zeile ? satzNachDatum(*zeile, steuerTag, vorgang)
-                                              : feldZahl(mwstEin_.aktuell(), QStringLiteral("MWST")) / 100.0};
-            b.konto = slot.konto;
-        }
+        const SlotKonten k = slotKonten(slot, stamm_, mwstEin_, kontext_.modus, steuerTag, vorgang);
+        b.vatKonto = k.vatKonto;
+        b.konto = k.konto;
+        b.steuer = k.steuer;
         letzteBuchNr = schreiber_->buche(b, doc, adresse);
         if (ersteBuchNr == 0)
             ersteBuchNr = letzteBuchNr;
@@ -694,26 +719,6 @@ void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adres
     doc.fibuForderung = forderung;
     ++zaehler_.gebucht;
     zaehler_.buchungen += geschrieben;
-}
-
-void ImportLauf::Auftrag_RechnungAbschliessen(int flag, Beleg& beleg)
-{
-    // Settlement of the document (direct payment, discount, overpayment, claim correction):
-    // not booked by this version of the import; the document keeps Fibu_Verbindlichkeit.
-    (void)flag;
-    (void)beleg;
-}
-
-void ImportLauf::Auftrag_RechnungTeilzahlungen(Beleg& beleg)
-{
-    // Partial payments of the document: not booked by this version of the import.
-    (void)beleg;
-}
-
-void ImportLauf::RestTeilzahlungen(Feedback& feedback)
-{
-    // Partial payments of the period: not booked by this version of the import.
-    (void)feedback;
 }
 
 qint64 ImportLauf::GetKundenKonto(int adresse) const

@@ -17,8 +17,10 @@
 // bookings again), is reported as "Fehler beim Importieren Auftragsnr:" + number + "\r" +
 // message, and the run goes on. During the run the journal is in write-ahead mode
 // (JournalSchreibmodus).
-// The settlement postings (payments, discounts, partial payments) have their places in the
-// decision table but book nothing yet.
+// The settlement postings (direct payment, discount, overpayment, claim correction, single
+// payments of the payment table) are units of their own in the same block: their bookings with
+// the record of their write-back (FibuBuchung2 and Fibu_Verbindlichkeit of the document, Fibu of
+// a payment row), all or nothing per unit.
 
 #include "import/belegauswahl.h"
 #include "import/buchungsschreiber.h"
@@ -28,23 +30,30 @@
 #include "import/mwsteintabelle.h"
 #include "import/personenkontoregel.h"
 #include "import/rueckschreibung.h"
+#include "import/splittzaehler.h"
 #include "import/stammdaten.h"
 #include "import/wawileser.h"
 #include "import/wawizeilen.h"
+#include "import/zahlungszeilen.h"
 
 #include <QDate>
 #include <QHash>
+#include <QSet>
 #include <QSqlDatabase>
 #include <QSqlRecord>
 #include <QStringList>
 #include <QVector>
 
+#include <functional>
 #include <memory>
 
 class Feedback;
 class TQemConnection;
 
 namespace fibuimport {
+
+// The message of an error as the error list shows it.
+QString fehlerText(const std::exception& e);
 
 // The run's settings from the process-wide settings (Komma1, Aktiv_Mandant, man.ini, ...).
 ImportKontext kontextAusEinstellungen(ImportModus modus, const ImportOptionen& optionen, bool unbeaufsichtigt);
@@ -54,6 +63,7 @@ struct ImportZaehler {
     int gebucht = 0;          // documents posted (bookings written)
     int buchungen = 0;        // bookings written
     int fehlerhaft = 0;       // documents that failed
+    int abgerechnet = 0;      // settlements and single payments posted
     qint64 wawiAnweisungen = 0;     // statements sent to the merchandise-management server
     qint64 journalAnweisungen = 0;  // statements of the local journal (bookings, numbers, commits)
     qint64 wawiZeitNs = 0;          // time waiting for the server
@@ -73,6 +83,8 @@ public:
     void setVorFilter(const QString& filter) { vorFilter_ = filter; }
     // OHNE_POS.MOD in the program directory (default: looked up in einstellungen().ProgrammPfad).
     void setOhnePosMod(bool wert) { ohnePosMod_ = wert; ohnePosModGesetzt_ = true; }
+    // The split-number counter of settlements (default: the program's, SplittZaehler::programm()).
+    void setSplittZaehler(SplittZaehler& zaehler) { splitt_ = &zaehler; }
 
     Ergebnis ausfuehren(Feedback& feedback);
 
@@ -100,9 +112,16 @@ private:
     void belegVerarbeiten(Beleg& beleg, Feedback& feedback);
     bool blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedback& feedback);
     void blockAbschliessen(Feedback& feedback);
-    void belegFehlgeschlagen(const QString& vorgangsnummer, int buchungen, const QString& text, Feedback& feedback);
+    struct OffenerBeleg;
+    void belegFehlgeschlagen(const OffenerBeleg& beleg, const QString& text, Feedback& feedback);
     BelegZustand zustand(const Beleg& beleg) const;
-    bool brauchtPositionen(const Beleg& beleg) const;
+    // What the postings due for a document read besides the document row.
+    struct Bedarf {
+        bool positionen = false;
+        bool adresse = false;
+        bool zahlungen = false;
+    };
+    Bedarf bedarf(const Beleg& beleg) const;
 
     // Postings of invoices and credit notes.
     void Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedback);
@@ -110,10 +129,19 @@ private:
     // The bookings of the filled slots and the record of their pending write-back, in a
     // savepoint of the block's journal transaction.
     void slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adresse, int personenkonto, int n);
-    // Settlement postings: their decision lines are in place; they book nothing yet.
+    // Settlement postings (importlauf_zahlungen.cpp).
     void Auftrag_RechnungAbschliessen(int flag, Beleg& beleg);
     void Auftrag_RechnungTeilzahlungen(Beleg& beleg);
     void RestTeilzahlungen(Feedback& feedback);
+    void Auftrag_Teilzahlungen(const BelegZeile& doc, int effektiveArt, ZahlungsZeile& zahlung);
+    int GetAuftragBezahlung(const BelegZeile& doc, const AdressZeile& adresse);
+    int zahlungskontoVon(const BelegZeile& doc) const;
+    void zahlungsleserBinden();
+    void zahlungenLaden(const QVariantList& auftraege);
+    // The bookings of one settlement unit and the record of its write-back (made by `satz` from
+    // the BuchNr of the bookings), in a savepoint of the block's journal transaction.
+    void einheitBuchen(const QVector<Buchung>& buchungen, const BelegZeile& doc, const AdressZeile& adresse,
+                       const std::function<Rueckschreibung(const QVector<qint64>&)>& satz);
 
     // Personal accounts.
     int KundenAnlegen(int adresse);
@@ -149,6 +177,12 @@ private:
     // Addresses and positions of the current block only.
     QHash<int, AdressZeile> adressen_;
     QHash<int, QVector<PositionsZeile>> positionen_;
+    // Payment rows of the block's documents (index Vorgang) and the payment methods' Konto1.
+    ZeilenLeser<ZahlungsZeile> zahlungsLeser_;
+    QHash<int, QVector<ZahlungsZeile>> zahlungen_;
+    QHash<QString, int> zahlartKonten_;
+    QSet<qint64> fehlgeschlageneZahlungen_;  // payment rows reported in this run
+    SplittZaehler* splitt_ = &SplittZaehler::programm();
     QString artikelIdFeld_;
     int anzahl_ = 0;  // documents selected
     qint64 vergebenesKonto_ = 0;  // highest personal account given in this run
@@ -162,6 +196,7 @@ private:
         Rueckschreibung satz;
         QString vorgangsnummer;
         int buchungen = 0;
+        bool abrechnung = false;  // a settlement or single payment, not the document's posting
     };
     RueckschreibProtokoll protokoll_;
     std::unique_ptr<JournalTransaktion> blockTransaktion_;

@@ -24,6 +24,12 @@ target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/personenkontoregel.cpp
   ${CMAKE_CURRENT_LIST_DIR}/belegauswahl.h
   ${CMAKE_CURRENT_LIST_DIR}/belegauswahl.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zahlungsregeln.h
+  ${CMAKE_CURRENT_LIST_DIR}/zahlungsregeln.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/zahlungszeilen.h
+  ${CMAKE_CURRENT_LIST_DIR}/zahlungszeilen.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/splittzaehler.h
+  ${CMAKE_CURRENT_LIST_DIR}/splittzaehler.cpp
 )
 target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/buchungsschreiber.h
@@ -39,7 +45,13 @@ target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/rueckschreibung.h
   ${CMAKE_CURRENT_LIST_DIR}/rueckschreibung.cpp
   ${CMAKE_CURRENT_LIST_DIR}/importlauf.h
+  ${CMAKE_CURRENT_LIST_DIR}/slotkonten.h
+  ${CMAKE_CURRENT_LIST_DIR}/slotkonten.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/abschluss.h
+  ${CMAKE_CURRENT_LIST_DIR}/abschluss.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/importlauf.h
   ${CMAKE_CURRENT_LIST_DIR}/importlauf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/importlauf_zahlungen.cpp
 )
 target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/kassenbuchregeln.h

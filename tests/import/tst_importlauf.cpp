@@ -65,9 +65,11 @@ struct Lauf {
 };
 
 Lauf importieren(Welt& welt, ImportModus modus, const QDate& von, const QDate& bis, Recorder& fb,
-                 PersonenkontoOptionen konten = {}, ImportKontext kontext = {}, bool kontextGesetzt = false)
+                 PersonenkontoOptionen konten = {}, ImportKontext kontext = {}, bool kontextGesetzt = false,
+                 bool bezahlungen = true)
 {
     ImportOptionen optionen;
+    optionen.bezahlungen = bezahlungen;
     ImportLauf lauf(welt.verbindung, welt.journal(), kontextGesetzt ? kontext : importwelt::demoKontext(modus),
                     optionen, konten);
     lauf.setZeitraum(von, bis);
@@ -148,7 +150,9 @@ void TstImportLauf::demoLauf()
     const QList<QSqlRecord> adressenVorher = Welt::lesen(welt.wawi(), QStringLiteral("SELECT * FROM Adressen ORDER BY Adresse"));
     const QDate heute = QDate::currentDate();
     Recorder fb;
-    const Lauf l = importieren(welt, m, heute.addDays(-30), heute, fb);
+    // The document postings alone: the settlement postings of the same data are checked by
+    // tst_zahlungslauf.
+    const Lauf l = importieren(welt, m, heute.addDays(-30), heute, fb, {}, {}, false, false);
     QCOMPARE(int(l.ergebnis), int(ImportLauf::Ergebnis::Ausgefuehrt));
     QVERIFY2(!l.fehler, qPrintable(fb.lines.join(QLatin1Char('\n'))));
     QCOMPARE(fb.lines.mid(0, 2), (QStringList{"Daten-Import:", "=============="}));
@@ -233,7 +237,7 @@ void TstImportLauf::demoLauf()
     // A second run over the same period posts nothing.
     const int buchungen = Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt();
     Recorder fb2;
-    const Lauf l2 = importieren(welt, m, heute.addDays(-30), heute, fb2);
+    const Lauf l2 = importieren(welt, m, heute.addDays(-30), heute, fb2, {}, {}, false, false);
     QCOMPARE(l2.zaehler.gebucht, 0);
     QVERIFY(!l2.fehler);
     QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), buchungen);
@@ -247,7 +251,7 @@ void TstImportLauf::demoBuchungFeldweise()
     DEMO_WELT(welt, dialekt);
     const QDate heute = QDate::currentDate();
     Recorder fb;
-    importieren(welt, ImportModus(modus), heute.addDays(-30), heute, fb);
+    importieren(welt, ImportModus(modus), heute.addDays(-30), heute, fb, {}, {}, false, false);
 
     auto buchungen = [&](const QString& nr) {
         const int auftrag = Welt::wert(welt.wawi(), QStringLiteral("SELECT Auftrag FROM Auftrag WHERE Vorgangsnummer = ?"), {nr}).toInt();
@@ -609,7 +613,8 @@ void TstImportLauf::sammelkonten()
     const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb, konten);
     QVERIFY(!l.fehler);
     QVERIFY(l.zaehler.gebucht > 0);
-    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Soll <> 10000")).toInt(), 0);
+    // Postings in its debit, payments, discounts and overpayments on one side or the other.
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Soll <> 10000 AND Haben <> 10000")).toInt(), 0);
 
     QSet<int> gebucht;
     for (const QSqlRecord& r : Welt::lesen(welt.journal(), QStringLiteral("SELECT DISTINCT Adresse FROM Buchungen")))
@@ -778,8 +783,9 @@ void TstImportLauf::auswahl_data()
         // "()" is no condition the server accepts: the table does not open and the run ends silently.
         row("neither box") << false << false << false << false << "" << 0 << QStringList{} << QStringList{"50001"}
                            << int(ImportLauf::Ergebnis::TabellenFehler);
+        // The payments of the period are booked whatever the filter (50010's single payments).
         row("Vor_Filter") << true << true << false << false << "Vorgangsnummer LIKE '5000%'" << 5
-                          << QStringList{"50001", "50002", "50003", "50006", "50007"} << QStringList{"50010", "60001"} << ok;
+                          << QStringList{"50001", "50002", "50003", "50006", "50007"} << QStringList{"50011", "60001"} << ok;
     }
 }
 
