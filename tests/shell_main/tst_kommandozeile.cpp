@@ -19,6 +19,8 @@ private slots:
         QTest::newRow("-IN") << QStringList{"-IN"} << QString() << Lauf::Import;
         QTest::newRow("-Aus mixed case") << QStringList{"-Aus"} << QString() << Lauf::Export;
         QTest::newRow("-inaus") << QStringList{"-inaus"} << QString() << Lauf::ImportExport;
+        QTest::newRow("-ein") << QStringList{"-ein"} << QString() << Lauf::Eingang;
+        QTest::newRow("Filiale2 -EIN") << QStringList{"Filiale2", "-EIN"} << "Filiale2" << Lauf::Eingang;
         QTest::newRow("Filiale2 -AUS") << QStringList{"Filiale2", "-AUS"} << "Filiale2" << Lauf::Export;
         QTest::newRow("Filiale2 -inaus") << QStringList{"Filiale2", "-inaus"} << "Filiale2"
                                          << Lauf::ImportExport;

@@ -17,6 +17,7 @@ struct Aufrufe {
     int import = 0;
     int ausgabe = 0;
     int kassenbuch = 0;
+    int eingang = 0;
     QString konfiguration;
 };
 
@@ -34,6 +35,8 @@ Programmstart::Schritte schritte(Aufrufe& aufrufe, bool wawi, bool import, bool 
         [&aufrufe, ausgabe](TQemConnection&, Feedback&) { ++aufrufe.ausgabe; return ausgabe; },
         // The cash-book import succeeds or fails as the document import of the row.
         [&aufrufe, import](TQemConnection&, Feedback&) { ++aufrufe.kassenbuch; return import; },
+        // So does the incoming-invoice import.
+        [&aufrufe, import](TQemConnection&, Feedback&) { ++aufrufe.eingang; return import; },
     };
 }
 
@@ -63,6 +66,8 @@ private slots:
                                                  << true << 1 << 0 << 0;
         QTest::newRow("-kasse succeeds") << QStringList{"-kasse"} << true << true << true << 0 << 0 << 0;
         QTest::newRow("-KASSE fails") << QStringList{"Filiale2", "-KASSE"} << true << false << true << 1 << 0 << 0;
+        QTest::newRow("-ein succeeds") << QStringList{"-ein"} << true << true << true << 0 << 0 << 0;
+        QTest::newRow("-EIN fails") << QStringList{"Filiale2", "-EIN"} << true << false << true << 1 << 0 << 0;
         QTest::newRow("unknown option") << QStringList{"-EXPORT"} << true << true << true << 1 << 0 << 0;
     }
 
@@ -88,6 +93,7 @@ private slots:
         QCOMPARE(aufrufe.import, importe);
         QCOMPARE(aufrufe.ausgabe, ausgaben);
         QCOMPARE(aufrufe.kassenbuch, zeile.mitKassenbuch() ? 1 : 0);
+        QCOMPARE(aufrufe.eingang, zeile.mitEingang() ? 1 : 0);
         QCOMPARE(aufrufe.konfiguration, zeile.konfiguration());
         // Settings are written at the end also after a failure.
         QVERIFY(QFile::exists(programm.filePath(QStringLiteral("QemDatev.ini"))));

@@ -18,11 +18,12 @@
 
 namespace shell {
 
-// Revenue import of the 30 days before today up to today with the stored options.
-bool unattendedImport(TQemConnection& connection, Feedback& feedback)
+namespace {
+
+// The import of the 30 days before today up to today with the mode's stored options.
+bool unattendedRun(TQemConnection& connection, Feedback& feedback, fibuimport::ImportModus modus)
 {
     using namespace fibuimport;
-    const ImportModus modus = ImportModus::Erloese;
     const ImportOptionen optionen = ImportOptionen::laden(modus);
     ImportLauf lauf(connection, LokaleDatenbank(), kontextAusEinstellungen(modus, optionen, true), optionen,
                     optionen.personenkontoOptionen(einstellungen().Adresskontn));
@@ -30,6 +31,18 @@ bool unattendedImport(TQemConnection& connection, Feedback& feedback)
     lauf.setZeitraum(heute.addDays(-30), heute);
     const ImportLauf::Ergebnis ergebnis = lauf.ausfuehren(feedback);
     return ergebnis == ImportLauf::Ergebnis::Ausgefuehrt && !lauf.fehler();
+}
+
+}  // namespace
+
+bool unattendedImport(TQemConnection& connection, Feedback& feedback)
+{
+    return unattendedRun(connection, feedback, fibuimport::ImportModus::Erloese);
+}
+
+bool unattendedIncomingImport(TQemConnection& connection, Feedback& feedback)
+{
+    return unattendedRun(connection, feedback, fibuimport::ImportModus::Eingang);
 }
 
 QString showImportDialog(QWidget* parent, TQemConnection& connection, int faktImport)

@@ -23,6 +23,9 @@ void showWaWiDialog(QWidget* parent, TQemConnection& connection);
 // --- import (entries_import.cpp) ---
 // Unattended import of the last 30 days; true when every step succeeded.
 bool unattendedImport(TQemConnection& connection, Feedback& feedback);
+// Unattended incoming-invoice import (-EIN) of the last 30 days with the stored options of
+// "Eingangsrechnungen einlesen"; true when every step succeeded.
+bool unattendedIncomingImport(TQemConnection& connection, Feedback& feedback);
 // Unattended cash-book import of the last 30 days (stored table and cash account); true when
 // every step succeeded.
 bool unattendedCashBookImport(TQemConnection& connection, Feedback& feedback);

@@ -33,6 +33,8 @@ Kommandozeile Kommandozeile::auswerten(const QStringList& parameter)
         ergebnis.lauf_ = Lauf::ImportExport;
     else if (option == QLatin1String("-KASSE"))
         ergebnis.lauf_ = Lauf::Kassenbuch;
+    else if (option == QLatin1String("-EIN"))
+        ergebnis.lauf_ = Lauf::Eingang;
     else
         ergebnis.lauf_ = Lauf::Unbekannt;
     return ergebnis;

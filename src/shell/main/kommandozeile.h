@@ -1,7 +1,7 @@
 #pragma once
 // The program's command line: an optional first parameter naming a registry configuration below
-// the product key (for example "Filiale2"), and the options "-IN", "-AUS", "-INAUS" and "-KASSE"
-// (the cash-book import) in any case.
+// the product key (for example "Filiale2"), and the options "-IN", "-EIN" (the incoming-invoice
+// import), "-AUS", "-INAUS" and "-KASSE" (the cash-book import) in any case.
 //
 // Kommandozeile::auswerten(parameters without the program name) once at start; the result is
 // read by the start-up (which run to do unattended) and by the product selection (konfiguration).
@@ -11,7 +11,7 @@
 
 class Kommandozeile {
 public:
-    enum class Lauf { Keiner, Import, Export, ImportExport, Kassenbuch, Unbekannt };
+    enum class Lauf { Keiner, Import, Export, ImportExport, Kassenbuch, Eingang, Unbekannt };
 
     static Kommandozeile auswerten(const QStringList& parameter);
 
@@ -25,6 +25,7 @@ public:
     bool mitImport() const { return lauf_ == Lauf::Import || lauf_ == Lauf::ImportExport; }
     bool mitExport() const { return lauf_ == Lauf::Export || lauf_ == Lauf::ImportExport; }
     bool mitKassenbuch() const { return lauf_ == Lauf::Kassenbuch; }
+    bool mitEingang() const { return lauf_ == Lauf::Eingang; }
 
 private:
     QString konfiguration_;

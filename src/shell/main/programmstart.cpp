@@ -11,7 +11,8 @@
 
 Programmstart::Schritte Programmstart::Schritte::standard()
 {
-    return {&shell::startWaWi, &shell::unattendedImport, &shell::unattendedExport, &shell::unattendedCashBookImport};
+    return {&shell::startWaWi, &shell::unattendedImport, &shell::unattendedExport, &shell::unattendedCashBookImport,
+            &shell::unattendedIncomingImport};
 }
 
 Programmstart::Programmstart(const Kommandozeile& kommandozeile, Feedback& feedback,
@@ -85,7 +86,7 @@ bool Programmstart::unbeaufsichtigtAusfuehren(TQemConnection& verbindung)
     bool erfolg = true;
     if (kommandozeile_.lauf() == Kommandozeile::Lauf::Unbekannt) {
         return fehlschlag(QStringLiteral("Unbekannte Option: ") + kommandozeile_.option()
-                          + QStringLiteral("\rMöglich sind -IN, -AUS, -INAUS und -KASSE."));
+                          + QStringLiteral("\rMöglich sind -IN, -EIN, -AUS, -INAUS und -KASSE."));
     }
     // The export runs also after a failed import: it writes what the journal already holds.
     if (kommandozeile_.mitImport() && !schritte_.import(verbindung, feedback_))
@@ -93,6 +94,8 @@ bool Programmstart::unbeaufsichtigtAusfuehren(TQemConnection& verbindung)
     if (kommandozeile_.mitExport() && !schritte_.ausgabe(verbindung, feedback_))
         erfolg = fehlschlag({});
     if (kommandozeile_.mitKassenbuch() && !schritte_.kassenbuch(verbindung, feedback_))
+        erfolg = fehlschlag({});
+    if (kommandozeile_.mitEingang() && !(schritte_.eingang && schritte_.eingang(verbindung, feedback_)))
         erfolg = fehlschlag({});
     return erfolg;
 }

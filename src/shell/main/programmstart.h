@@ -7,7 +7,7 @@
 //   start.warenwirtschaftStarten(connection);        // product, client and connection; the
 //                                  // marks of postings an interrupted run left pending
 //   ... the journal view opens (windowed program only) ...
-//   start.unbeaufsichtigtAusfuehren(connection);     // -IN / -AUS / -INAUS / -KASSE
+//   start.unbeaufsichtigtAusfuehren(connection);     // -IN / -EIN / -AUS / -INAUS / -KASSE
 //   start.beenden();               // EinstellungenSpeichern, local database closed
 //
 // Each step returns false when it failed; the reason went to the feedback. fehlerfrei() is
@@ -30,6 +30,7 @@ public:
         std::function<bool(TQemConnection&, Feedback&)> import;
         std::function<bool(TQemConnection&, Feedback&)> ausgabe;
         std::function<bool(TQemConnection&, Feedback&)> kassenbuch;
+        std::function<bool(TQemConnection&, Feedback&)> eingang;  // -EIN: incoming invoices
         // The areas' own entry points.
         static Schritte standard();
     };

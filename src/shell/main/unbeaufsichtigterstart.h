@@ -1,5 +1,5 @@
 #pragma once
-// The unattended start (-IN, -AUS, -INAUS) without any window system: the start-up of the
+// The unattended start (-IN, -EIN, -AUS, -INAUS) without any window system: the start-up of the
 // windowed program, then the import of the last 30 days and/or the DATEV export, then the
 // settings written; every message on the console feedback, nothing asked.
 //
