@@ -1,6 +1,7 @@
 #!/usr/bin/env bash
 # Builds a demo program directory under BUILD/demo and runs the program's unattended start there
-# (the cash book with -KASSE, then documents and the DATEV export with -INAUS):
+# (incoming invoices with -EIN, the cash book with -KASSE, then sales and the DATEV export with
+# -INAUS):
 #   BUILD/demo/  DateVdb/ startdb/ help/  wawi-demo.sqlite  registry.ini  QemDatev.ini  DATEV/
 # The executable stays in BUILD/bin and runs with QEM_PROGRAM_DIR and QEM_REGISTRY pointing at
 # the demo directory, without a display.
@@ -34,48 +35,59 @@ echo
 echo "== Demobelege"
 "$bin/fibu-demodb" --list
 
-# The cash book first, so that the export below also carries its bookings.
-echo
-echo "== fibu -KASSE (Kassenbuch der letzten 30 Tage, unbeaufsichtigt)"
-kasselog=$demo/fibu-KASSE.log
-(
-  unset DISPLAY WAYLAND_DISPLAY
-  export QT_QPA_PLATFORM=offscreen
-  cd "$demo" && timeout 600 "$bin/fibu" -KASSE
-) >"$kasselog" 2>&1
-kasserc=$?
-cat "$kasselog"
-echo "Rückgabewert: $kasserc"
-[ $kasserc -eq 0 ] || fail "fibu -KASSE endete mit $kasserc (Protokoll: $kasselog)"
+count() { # file, SQL
+  if command -v sqlite3 >/dev/null; then sqlite3 "$1" "$2" 2>/dev/null
+  else python3 -c 'import sqlite3,sys; c=sqlite3.connect(sys.argv[1]); r=c.execute(sys.argv[2]).fetchone(); c.commit(); print(r[0] if r else "")' "$1" "$2" 2>/dev/null
+  fi
+}
+run() { # option: one unattended run without a display, its log shown; rc and log set
+  log=$demo/fibu$1.log
+  echo
+  echo "== fibu $1 (unbeaufsichtigt, ohne Anzeige)"
+  (
+    unset DISPLAY WAYLAND_DISPLAY
+    export QT_QPA_PLATFORM=offscreen
+    cd "$demo" && timeout 600 "$bin/fibu" "$1"
+  ) >"$log" 2>&1
+  rc=$?
+  cat "$log"
+  echo "Rückgabewert: $rc"
+}
+journal=$demo/DateVDaten/DateV.sqlite
 
-echo
-echo "== fibu -INAUS (unbeaufsichtigt, ohne Anzeige)"
-log=$demo/fibu-INAUS.log
-(
-  unset DISPLAY WAYLAND_DISPLAY
-  export QT_QPA_PLATFORM=offscreen
-  cd "$demo" && timeout 600 "$bin/fibu" -INAUS
-) >"$log" 2>&1
-rc=$?
-cat "$log"
-echo "Rückgabewert: $rc"
+# The purchase side first (it also sets up the local database), then the cash book, so that the
+# export below carries both, then sales and the DATEV files.
+run -EIN
+[ $rc -eq 0 ] || fail "fibu -EIN endete mit $rc (Protokoll: $log)"
+# As a bookkeeper may have it: no discount account for tax-free sales (VAT code 0), so that an
+# open remainder of such an invoice (50026) is booked as a claim correction.
+count "$journal" "UPDATE MWSTEIN SET SKONTOV = 0 WHERE MWSTSATZ = 0" >/dev/null
+run -KASSE
+[ $rc -eq 0 ] || fail "fibu -KASSE endete mit $rc (Protokoll: $log)"
+run -INAUS
 
 # What the run left behind.
 echo
 echo "== Ergebnis"
-journal=$demo/DateVDaten/DateV.sqlite
-count() { # file, SQL
-  if command -v sqlite3 >/dev/null; then sqlite3 "$1" "$2" 2>/dev/null
-  else python3 -c 'import sqlite3,sys; print(sqlite3.connect(sys.argv[1]).execute(sys.argv[2]).fetchone()[0])' "$1" "$2" 2>/dev/null
-  fi
-}
 if [ -f "$journal" ]; then
   echo "Lokale Tabellen: $(count "$journal" "SELECT group_concat(name, ', ') FROM sqlite_master WHERE type='table'")"
   echo "Journalzeilen (Buchungen): $(count "$journal" "SELECT COUNT(*) FROM Buchungen")"
+  for art in "Bezahlung:" "Skonto:" "Forderung:" "Überzahlung:"; do
+    echo "  davon ${art%:}: $(count "$journal" "SELECT COUNT(*) FROM Buchungen WHERE Buchungstext LIKE '%$art%'")"
+  done
+  echo "Journal (Beleg, Datum, Soll, Haben, Brutto, USt, Text):"
+  python3 - "$journal" <<'PY' 2>/dev/null
+import sqlite3, sys
+for r in sqlite3.connect(sys.argv[1]).execute(
+        "SELECT Buchungsnummer, Datum, Soll, Haben, Brutto, USTBetrag, Buchungstext FROM Buchungen ORDER BY BuchNr"):
+    print("  %-8s %-10s %9s %9s %10.2f %8.2f  %s" % (r[0], str(r[1])[:10], r[2], r[3], r[4] or 0, r[5] or 0, r[6]))
+PY
 else
   echo "Lokale Datenbank fehlt: $journal"
 fi
 echo "Übernommene Vorgänge (Fibu_Forderung): $(count "$demo/wawi-demo.sqlite" "SELECT COUNT(*) FROM Auftrag WHERE Fibu_Forderung=1")"
+echo "Ausgeglichene Vorgänge (Fibu_Verbindlichkeit): $(count "$demo/wawi-demo.sqlite" "SELECT COUNT(*) FROM Auftrag WHERE Fibu_Verbindlichkeit=1")"
+echo "Übernommene Zahlungen (Zahlung.Fibu): $(count "$demo/wawi-demo.sqlite" "SELECT COUNT(*) FROM Zahlung WHERE Fibu=1")"
 if [ -f "$journal" ]; then
   echo "Kassenbuchungen (Auftrag < 0): $(count "$journal" "SELECT COUNT(*) FROM Buchungen WHERE Auftrag < 0"), davon exportiert: $(count "$journal" "SELECT COUNT(*) FROM Buchungen WHERE Auftrag < 0 AND Export = 1")"
 fi

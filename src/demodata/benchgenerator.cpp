@@ -125,10 +125,11 @@ private:
             }
             betrag = round2(betrag);
             const unsigned zahlart = rnd() % 15;
-            const bool direkt = zahlart < 5;
+            const bool direkt = o_.zahlungsMix ? zahlart % 4 < 2 : zahlart < 5;
+            const bool mitTeilzahlungen = o_.zahlungsMix ? zahlart % 4 == 2 : !direkt && zahlart < 8;
             double teil = 0;
-            if (!direkt && zahlart < 8) {
-                const int n = 1 + int(zahlart % 2);
+            if (mitTeilzahlungen) {
+                const int n = o_.zahlungsMix ? 2 : 1 + int(zahlart % 2);
                 for (int z = 0; z < n; ++z) {
                     const double b = round2(betrag / 3);
                     teil += b;
@@ -137,11 +138,13 @@ private:
                         return fail(zah);
                 }
             }
-            const double bezahlt = direkt ? betrag : round2(teil);
+            // The settlement mix pays 2 % less than the total and leaves that open as discount.
+            const double direktBetrag = !direkt ? 0.0 : o_.zahlungsMix ? round2(betrag * 0.98) : betrag;
+            const double bezahlt = direkt ? direktBetrag : round2(teil);
             if (!auf.add({{"Auftrag", id}, {"Mandant", 1}, {"Art", art}, {"Adresse1", adresse},
                           {"Vorgangsnummer", QString::number(900000 + i)}, {"Vorgangsdatum", datum},
                           {"Buchdatum", datum}, {"Steuer", 1}, {"Betrag", betrag},
-                          {"Bezahlt", bezahlt}, {"BezahlungDirekt", direkt ? betrag : 0.0},
+                          {"Bezahlt", bezahlt}, {"BezahlungDirekt", direktBetrag},
                           {"Offen", round2(betrag - bezahlt)}, {"Zahlungsart", direkt ? 1 : 2},
                           {"Faktor", 1.0}, {"Gedruckt", 1}, {"Abgeschlossen", direkt ? 1 : 0},
                           {"L_Land", QStringLiteral("Deutschland")}}))

@@ -10,6 +10,8 @@
 // a third paid directly and closed, a fifth with one or two partial payments in Zahlung.
 // `kassenbuch` further cash-book entries of client 1 lie in the last 30 days: receipts and
 // expenses at VAT codes 0, 1 and 2, numeric and empty voucher numbers, every tenth with Faktor 2.
+// With `zahlungsMix` (the settlement benchmark) instead: half paid directly with 2 % cash
+// discount and closed, a quarter with two partial payments, the rest unpaid.
 
 #include "demodata/wawischema.h"
 
@@ -22,6 +24,7 @@ struct BenchOptions {
     int belege = 1000;
     int positionen = 5;
     int kassenbuch = 0;
+    bool zahlungsMix = false;
     WawiSchemaOptions schema;
 };
 

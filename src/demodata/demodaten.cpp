@@ -79,6 +79,7 @@ const QList<ArtikelZeile>& artikelZeilen()
         {8, "BU-1003", "Tonerkartusche schwarz", 0, 1, 1, 0, 0, 0, 3400, 59.00, 38.00},
         {9, "LM-0001", "Kaffee Crema 1 kg", 0, 5, 2, 0, 0, 0, 0, 8.99, 5.20},
         {10, "GA-0001", "Mittagsmenü Konferenz", 1, 3, 9, 0, 0, 0, 0, 14.50, 0},
+        {11, "GU-0001", "Gutachten (steuerfrei)", 1, 3, 0, 0, 0, 0, 0, 100.00, 0},
     };
     return rows;
 }
@@ -260,7 +261,7 @@ QList<Beleg> belegListe()
     // Client 1: purchases.
     b.append({1, 16, 11, "R-2026-0815", "Eingangsrechnung (Art 16) netto, Belegnummer nicht numerisch, offen: Einkaufskonto 3400 und Warengruppe Konto1", 15, {}, 2, true, false, false, false, false, 2, false, 0, 0, 0, {}, {art0(1, 500, 2.10), art0(8, 10, 38.00)}});
     b.append({1, 16, 12, "7002", "Eingangsrechnung von Lieferant mit Konto 70010, überwiesen und abgeschlossen", 13, 5, 2, true, false, true, false, false, 2, true, 0, 0, 0, {}, {art0(4, 4, 120.00)}});
-    b.append({1, 20, 13, "118", "Lieferantengutschrift (Art 20), gedruckt: Gutschriftzeilen", 7, {}, 2, true, false, false, false, false, 2, false, 0, 0, 0, {}, {Pos{2, 5, 1, 80.00}}});
+    b.append({1, 20, 13, "118", "Lieferantengutschrift (Art 20), gedruckt, 20,00 vom Lieferanten erstattet: Gutschriftzeilen und Erstattung", 7, {}, 2, true, false, false, false, false, 2, false, 0, 0, 0, {{2, 20.00, false, false}}, {Pos{2, 5, 1, 80.00}}});
     b.append({1, 16, 13, "7003", "Eingangsrechnung abgeschlossen, nicht bezahlt: kein Skonto", 6, 2, 2, true, false, true, false, false, 2, false, 0, 0, 0, {}, {art0(5, 2, 45.00)}});
     b.append({1, 16, 14, "7004", "innergemeinschaftlicher Erwerb (Steuer 3) aus Österreich", 10, {}, 3, true, false, false, false, false, 2, false, 0, 0, 0, {}, {art0(1, 1000, 1.95)}});
     // Client 1: user-defined kinds and kinds that post nothing.
@@ -299,6 +300,11 @@ QList<Beleg> belegListe()
         Beleg x{2, 11, 16, "110101", "Mandant 2: Kassenbon ohne ZBericht (E_ZBericht_FIBU an: ausgewählt)", 2, 2, 1, true, false, true, false, false, 1, true, 0, 0, 0, {}, {art0(9, 1, 8.99)}};
         b.append(x);
     }
+    // Client 1: more ways of paying (after client 2, so that the numbers above stay).
+    b.append({1, 4, 2, "50025", "Rechnung zu 19 % und 7 %, mit 2 % Skonto überwiesen und abgeschlossen: Zahlung und Skonto je Steuersatz", 6, 3, 1, true, false, true, false, false, 2, false, 88.00, 0, 0, {}, {art0(1, 10, 4.99), art0(3, 1, 39.90)}});
+    b.append({1, 4, 1, "50026", "steuerfreies Gutachten, 5,00 zu wenig überwiesen und abgeschlossen: Skonto, ohne Skontokonto für steuerfreie Erlöse eine Forderungskorrektur", 7, 2, 1, true, false, true, false, false, 2, false, 95.00, 0, 0, {}, {art0(11, 1, 100.00)}});
+    b.append({1, 4, 9, "50027", "Rechnung aus dem Vormonat, gebucht; 100,00 im Vormonat bezahlt und übernommen, 89,00 im Zeitraum: die zweite Teilzahlung wird gebucht", 45, {}, 1, true, false, false, true, false, 3, false, 0, 0, 0, {{40, 100.00, true, false}, {4, 89.00, false, false}}, {art0(4, 1, 189.00)}});
+    b.append({1, 16, 12, "7005", "Eingangsrechnung netto 380,00 + USt, mit 2 % Skonto überwiesen und abgeschlossen: Zahlung und Skonto mit Vorsteuerkorrektur", 4, 1, 2, true, false, true, false, false, 2, false, 443.16, 0, 0, {}, {art0(8, 10, 38.00)}});
     return b;
 }
 

@@ -127,8 +127,9 @@ void TstImportLauf::demoLauf_data()
 
     const QStringList erloese{"50001", "50002", "50003", "50006-", "50007-", "50010", "50011", "50012",
                               "50013", "50014", "50015", "50016", "50017", "110001", "60001-", "60002-",
-                              "60003+", "50018", "60004-", "50019", "50020", "50021", "50022", "50023"};
-    const QStringList eingang{"R-2026-0815", "7002", "118-", "7003", "7004", "5501"};
+                              "60003+", "50018", "60004-", "50019", "50020", "50021", "50022", "50023",
+                              "50025", "50026"};
+    const QStringList eingang{"R-2026-0815", "7002", "118-", "7003", "7004", "5501", "7005"};
     for (int d : {int(Dialekt::SQLite), int(Dialekt::MariaDB)}) {
         const char* name = d == int(Dialekt::SQLite) ? "SQLite" : "MariaDB";
         QTest::newRow(qPrintable(QStringLiteral("%1 Erlöse").arg(QLatin1String(name))))
@@ -712,7 +713,7 @@ void TstImportLauf::fehlschlagNachErsterBuchung()
     QCOMPARE(ganz(doc, "FibuBuchung1"), 0);
     // The run went on: the next documents are posted, and their voucher numbers follow on.
     QVERIFY(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Auftrag = 2")).toInt() > 0);
-    QCOMPARE(l.zaehler.gebucht, 23);
+    QCOMPARE(l.zaehler.gebucht, 25);
 
     // Once the row is free again, the next run posts it.
     if (imJournal)
@@ -776,9 +777,9 @@ void TstImportLauf::auswahl_data()
     for (int dia : {int(Dialekt::SQLite), int(Dialekt::MariaDB)}) {
         const QString p = dia == int(Dialekt::SQLite) ? QStringLiteral("SQLite ") : QStringLiteral("MariaDB ");
         auto row = [&](const char* name) -> QTestData& { return QTest::newRow(qPrintable(p + QLatin1String(name))) << dia; };
-        row("receipt with ZBericht only") << true << true << false << false << "" << 24 << QStringList{"110001"} << QStringList{"110002"} << ok;
-        row("E_ZBericht_FIBU on: every receipt") << true << true << false << true << "" << 25 << QStringList{"110001", "110002"} << QStringList{} << ok;
-        row("OHNE_POS.MOD: no receipt") << true << true << true << false << "" << 23 << QStringList{} << QStringList{"110001", "110002"} << ok;
+        row("receipt with ZBericht only") << true << true << false << false << "" << 26 << QStringList{"110001"} << QStringList{"110002"} << ok;
+        row("E_ZBericht_FIBU on: every receipt") << true << true << false << true << "" << 27 << QStringList{"110001", "110002"} << QStringList{} << ok;
+        row("OHNE_POS.MOD: no receipt") << true << true << true << false << "" << 25 << QStringList{} << QStringList{"110001", "110002"} << ok;
         row("only payments: no invoice posted") << false << true << false << false << "" << 0 << QStringList{} << QStringList{"50001"} << ok;
         // "()" is no condition the server accepts: the table does not open and the run ends silently.
         row("neither box") << false << false << false << false << "" << 0 << QStringList{} << QStringList{"50001"}
