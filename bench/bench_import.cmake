@@ -16,3 +16,7 @@ if(FIBU_MARIADB_INCLUDE AND FIBU_MARIADB_LIB AND SQLite3_FOUND)
 else()
   message(STATUS "bench_import, bench_kassenbuch: libmariadb-dev or libsqlite3-dev missing, benchmarks not built")
 endif()
+# The settlement postings against the same import without them (no floor library needed).
+fibu_add_bench(NAME bench_zahlungen
+  SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/bench_zahlungen.cpp ${CMAKE_CURRENT_LIST_DIR}/benchverhaeltnis.h
+  LIBS fibu_import fibu_demodata)

@@ -7,11 +7,11 @@
 // It creates the schema itself (dropping existing tables). Everything is written in one
 // transaction with batched multi-row INSERTs. The data are reproducible (fixed seed): kinds
 // 4 (80 %), 7 (8 %), 16 (10 %), 20 (2 %), all printed; dates spread over the last 365 days;
-// a third paid directly and closed, a fifth with one or two partial payments in Zahlung.
+// a third paid directly and closed, a fifth with one or two partial payments in Zahlung; with
+// `zahlungsMix` (the settlement benchmark) instead half paid directly with 2 % cash discount and
+// closed, a quarter with two partial payments, the rest unpaid.
 // `kassenbuch` further cash-book entries of client 1 lie in the last 30 days: receipts and
 // expenses at VAT codes 0, 1 and 2, numeric and empty voucher numbers, every tenth with Faktor 2.
-// With `zahlungsMix` (the settlement benchmark) instead: half paid directly with 2 % cash
-// discount and closed, a quarter with two partial payments, the rest unpaid.
 
 #include "demodata/wawischema.h"
 
