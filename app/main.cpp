@@ -1,4 +1,4 @@
-// build/bin/fibu: the windowed program, or with -IN, -EIN, -AUS, -INAUS the unattended run, which
+// build/bin/fibu: the windowed program, or with -IN, -EIN, -AUS, -INAUS, -KASSE the unattended run, which
 // needs no display and no window system at all.
 
 #include "shell/main/kommandozeile.h"
@@ -72,7 +72,7 @@ int main(int argc, char** argv)
     if (!anzeigeVorhanden()) {
         std::fputs("Fehler: Kein Bildschirm vorhanden (DISPLAY ist nicht gesetzt).\n"
                    "Ohne Bildschirm läuft das Programm nur unbeaufsichtigt: fibu [Konfiguration] "
-                   "-IN | -EIN | -AUS | -INAUS\n",
+                   "-IN | -EIN | -AUS | -INAUS | -KASSE\n",
                    stderr);
         return 2;
     }
