@@ -149,6 +149,9 @@ void TstFibuImport::booksAsTheEngineBooks()
         const QDate heute = QDate::currentDate();
         lauf.setZeitraum(heute.addDays(-30), heute);
         lauf.setOhnePosMod(false);
+        // Split numbers count from 0 as in the fresh program run.
+        fibuimport::SplittZaehler splitt;
+        lauf.setSplittZaehler(splitt);
         importwelt::Recorder fb;
         QCOMPARE(int(lauf.ausfuehren(fb)), int(fibuimport::ImportLauf::Ergebnis::Ausgefuehrt));
         QCOMPARE(journal, zeilenText(welt.journal(), QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr")));
