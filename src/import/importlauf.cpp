@@ -495,7 +495,7 @@ void ImportLauf::blockAbschliessen(Feedback& feedback)
         const QVector<OffenerBeleg> belege = std::exchange(offen_, {});
         blockTransaktion_.reset();
         for (const OffenerBeleg& b : belege)
-            belegFehlgeschlagen(b.vorgangsnummer, b.buchungen, fehlerText(e), feedback);
+            belegFehlgeschlagen(b, fehlerText(e), feedback);
         if (belege.isEmpty()) {
             feedback.addMessage(fehlerText(e));
             error1_ = true;

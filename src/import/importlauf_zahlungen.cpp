@@ -97,8 +97,11 @@ void ImportLauf::Auftrag_RechnungAbschliessen(int flag, Beleg& beleg)
     const int personenkonto = KundenAnlegen(doc.adresse1);
     const AdressZeile adresse = adresseVon(doc.adresse1);
     const int zahlungskonto = zahlungskontoVon(doc);
+    // The open amount is split over the slots of the posting: it needs what the posting needs.
     if (offenerBetragVon(doc) != 0.0) {
+        belegLeser_.pruefen(FuerBuchung);
         positionsLeser_.pruefen(FuerBuchung);
+        adressLeser_.pruefen(FuerBuchung);
         artikelLeser_.pruefen(FuerBuchung);
     }
     int n = GetAuftragBezahlung(doc, adresse);

@@ -876,7 +876,8 @@ void TstImportLauf::fehlendesFeld()
     const int markiertVorher = Welt::wert(welt.wawi(), markiert).toInt();
     const QDate heute = QDate::currentDate();
     Recorder fb;
-    const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb);
+    // The document postings alone: payments of documents posted earlier need none of these fields.
+    const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb, {}, {}, false, false);
     QCOMPARE(int(l.ergebnis), int(ImportLauf::Ergebnis::Ausgefuehrt));
     const int gebucht = Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt();
     if (!pflicht) {
