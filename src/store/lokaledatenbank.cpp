@@ -54,6 +54,20 @@ bool LokaleDatenbankOeffnen(QString* fehler)
     }
     QSqlQuery q(db);
     q.exec(QStringLiteral("PRAGMA busy_timeout = 5000"));
+    // Another program holding the journal would make every booking of a run fail one by one;
+    // say so once, at the start.
+    if (!q.exec(QStringLiteral("BEGIN IMMEDIATE"))) {
+        const QString grund = q.lastError().text();
+        q.finish();
+        db.close();
+        if (fehler)
+            *fehler = QStringLiteral("Die lokale Datenbank wird von einem anderen Programm benutzt (ist die Fibu "
+                                     "Schnittstelle schon gestartet?). Bitte beenden Sie das andere Programm und "
+                                     "starten Sie erneut.\r(")
+                      + grund + QLatin1Char(')');
+        return false;
+    }
+    q.exec(QStringLiteral("ROLLBACK"));
     if (q.exec(QStringLiteral("PRAGMA journal_mode")) && q.next()
         && q.value(0).toString().compare(RuhenderJournalModus, Qt::CaseInsensitive) != 0) {
         q.finish();

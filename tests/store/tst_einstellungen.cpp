@@ -168,6 +168,30 @@ private slots:
         LokaleDatenbankSchliessen();
     }
 
+    // A journal another program holds is reported at the start in German, not booking by booking.
+    void lockedJournal()
+    {
+        testsupport::TempProgramDir dir;
+        PfadeSetzen();
+        StrukturCheck(nullptr).Check_Version();
+        {
+            QSqlDatabase anderes = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("anderes"));
+            anderes.setDatabaseName(LokaleDatenbankDatei());
+            QVERIFY(anderes.open());
+            QSqlQuery sperre(anderes);
+            QVERIFY(sperre.exec(QStringLiteral("BEGIN EXCLUSIVE")));
+            QString fehler;
+            QVERIFY(!LokaleDatenbankOeffnen(&fehler));
+            QVERIFY2(fehler.startsWith(QStringLiteral("Die lokale Datenbank wird von einem anderen Programm benutzt")),
+                     qPrintable(fehler));
+            sperre.exec(QStringLiteral("ROLLBACK"));
+            anderes.close();
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("anderes"));
+        QVERIFY(LokaleDatenbankOeffnen());
+        LokaleDatenbankSchliessen();
+    }
+
 private:
     QTemporaryDir tmp_;
 };
