@@ -8,6 +8,13 @@ QString schluessel(const QVariant& wert)
 {
     if (wert.isNull())
         return {};
+    switch (wert.typeId()) {
+    case QMetaType::Int:
+    case QMetaType::LongLong:
+        return QString::number(wert.toLongLong());
+    default:
+        break;
+    }
     bool ok = false;
     const double d = wert.toString().trimmed().toDouble(&ok);
     if (ok && std::floor(d) == d && std::abs(d) < 9.0e15)

@@ -109,8 +109,11 @@ int TextZuGanzzahl(const QString& text)
 
 double Runden(int places, double value)
 {
-    const int stellen = qBound(0, places, 28);
-    const double faktor = TextZuZahl(QStringLiteral("10000000000000000000000000000").left(stellen + 1));
+    // 10^n as the number text "1" followed by n zeros reads (literals round the same way).
+    static constexpr double potenzen[29] = {1e0,  1e1,  1e2,  1e3,  1e4,  1e5,  1e6,  1e7,  1e8,  1e9,
+                                            1e10, 1e11, 1e12, 1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19,
+                                            1e20, 1e21, 1e22, 1e23, 1e24, 1e25, 1e26, 1e27, 1e28};
+    const double faktor = potenzen[qBound(0, places, 28)];
     // nearbyint rounds half to even in the default rounding mode, as the processor does.
     return std::nearbyint(value * faktor + 0.005) / faktor;
 }
