@@ -70,9 +70,13 @@ void TDBGridDesigner::LoadFromFile(const QString& config)
     const auto viewLayout = config.isEmpty() ? std::nullopt : ViewFile::read(ViewFile::fileName(config));
     if (viewLayout) {
         const GridColumns classic = DBGrid ? DBGrid->columns() : GridColumns();
+        const QStringList known = availableFields();
         GridColumns columns;
         for (int i = 0; i < viewLayout->columns.size(); ++i) {
             const ViewColumn& entry = viewLayout->columns[i];
+            // A column of a field the table does not have (a hand-written or old file) is left out.
+            if (!known.isEmpty() && !known.contains(entry.fieldName, Qt::CaseInsensitive))
+                continue;
             GridColumn c{entry.fieldName, entry.fieldName};
             if (i < classic.count()) {
                 c.width = classic.at(i).width;

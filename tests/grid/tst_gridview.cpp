@@ -407,6 +407,18 @@ void TstGridView::viewFileOfOtherVersionKeepsColumns()
     designer.GridDBTableView = &v->view;
     designer.LoadFromFile(dir.filePath(QStringLiteral("Buch.tei")));
     QCOMPARE(v->view.columns().visibleOnly().count(), 11);
+
+    // Version 1 written by hand: umlauts in a caption, a field the journal does not have.
+    QVERIFY(view.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    view.write("[Qem_cxGRID]\r\nVERSION=1\r\n[COLUMS]\r\nZusatz1=Buchungstext#~250~#0#~Text f\xC3\xBCr Kunden#~0#~#~\r\n"
+               "Zusatz2=GibtEsNicht#~50~#0#~X#~0#~#~\r\nZusatz3=Soll#~60~#1#~Konto#~1#~#~\r\n");
+    view.close();
+    designer.LoadFromFile(dir.filePath(QStringLiteral("Buch.tei")));
+    const GridColumns shown = v->view.columns().visibleOnly();
+    QCOMPARE(shown.count(), 2);
+    QCOMPARE(shown.at(0).title, QStringLiteral("Text für Kunden"));
+    QCOMPARE(shown.at(0).width, 250);
+    QCOMPARE(shown.at(1).fieldName, QStringLiteral("Soll"));
 }
 
 void TstGridView::badLayoutFilesChangeNothing_data()
