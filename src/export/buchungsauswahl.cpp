@@ -3,6 +3,7 @@
 #include "export/exporterror.h"
 #include "store/lokaledatenbank.h"
 
+#include <QSet>
 #include <QSqlError>
 #include <QSqlField>
 #include <QSqlRecord>
@@ -73,7 +74,27 @@ qint64 kontoAusWert(const QVariant& v, QString& roh)
 
 Buchungsauswahl::Buchungsauswahl(const QSqlDatabase& journal) : db_(journal), query_(journal) {}
 
-QString Buchungsauswahl::statement(bool nurNeue, const QDate& von, const QDate& bis)
+QString Buchungsauswahl::buchungsSpalten(const QSqlDatabase& journal)
+{
+    static const QStringList gebraucht{
+        QStringLiteral("BuchNr"), QStringLiteral("Buchungsnummer"), QStringLiteral("Datum"), QStringLiteral("Soll"),
+        QStringLiteral("Haben"), QStringLiteral("Buchungstext"), QStringLiteral("Brutto"), QStringLiteral("USTBetrag"),
+        QStringLiteral("Kostenstelle1"), QStringLiteral("Kostenstelle2"), QStringLiteral("Auftrag"),
+        QStringLiteral("ValutaDatum"), QStringLiteral("USTSollKonto")};
+    QSet<QString> vorhanden;
+    QSqlQuery info(journal);
+    if (info.exec(QStringLiteral("PRAGMA table_info(") + TabelleBuchungen + QLatin1Char(')')))
+        while (info.next())
+            vorhanden.insert(info.value(1).toString().toUpper());
+    QStringList spalten;
+    for (const QString& name : gebraucht)
+        if (vorhanden.contains(name.toUpper()))
+            spalten << name;
+    // A journal that cannot tell its columns: all of them, and the reader names what it lacks.
+    return spalten.isEmpty() ? QStringLiteral("*") : spalten.join(QStringLiteral(", "));
+}
+
+QString Buchungsauswahl::statement(bool nurNeue, const QDate& von, const QDate& bis, const QString& spalten)
 {
     const QString v = von.toString(Qt::ISODate);
     const QString b = bis.toString(Qt::ISODate);
@@ -81,7 +102,8 @@ QString Buchungsauswahl::statement(bool nurNeue, const QDate& von, const QDate& 
         ? QStringLiteral("WHERE ((Export<>True) OR (Export IS Null)) AND (Datum BETWEEN '") + v
               + QStringLiteral("' AND '") + b + QStringLiteral("')")
         : QStringLiteral("WHERE (Datum BETWEEN '") + v + QStringLiteral("' AND '") + b + QStringLiteral("')");
-    return QStringLiteral("SELECT * FROM Buchungen ") + bedingung + QStringLiteral(" ORDER BY Datum");
+    return QStringLiteral("SELECT ") + spalten + QStringLiteral(" FROM Buchungen ") + bedingung
+           + QStringLiteral(" ORDER BY Datum");
 }
 
 void Buchungsauswahl::oeffnen(const QString& sql)

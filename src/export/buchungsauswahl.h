@@ -26,8 +26,13 @@ public:
 
     explicit Buchungsauswahl(const QSqlDatabase& journal);
 
-    // "SELECT * FROM Buchungen WHERE ... ORDER BY Datum" of the DATEV writers.
-    static QString statement(bool nurNeue, const QDate& von, const QDate& bis);
+    // "SELECT * FROM Buchungen WHERE ... ORDER BY Datum" of the DATEV writers; spalten
+    // narrows the select list (buchungsSpalten) when no filter needs the other fields.
+    static QString statement(bool nurNeue, const QDate& von, const QDate& bis,
+                             const QString& spalten = QStringLiteral("*"));
+    // The fields buchung() reads that the journal has, as a select list: a million bookings
+    // are read faster without the fields no DATEV writer uses.
+    static QString buchungsSpalten(const QSqlDatabase& journal);
 
     void oeffnen(const QString& sql);
     bool filterSetzen(const QString& filter);

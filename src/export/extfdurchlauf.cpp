@@ -43,7 +43,10 @@ ExtfDurchlauf::ExtfDurchlauf(const QSqlDatabase& journal, WaWiNachschlag& wawi, 
 void ExtfDurchlauf::durchlaufen(const Besuch& besuch, bool filterMelden)
 {
     Buchungsauswahl auswahl(journal_);
-    auswahl.oeffnen(Buchungsauswahl::statement(opt_.nurNeue, opt_.von, opt_.bis));
+    // A filter may name any field of the journal; without one only the fields written are read.
+    const bool mitFilter = !opt_.filter.trimmed().isEmpty();
+    auswahl.oeffnen(Buchungsauswahl::statement(opt_.nurNeue, opt_.von, opt_.bis,
+                                               mitFilter ? QStringLiteral("*") : Buchungsauswahl::buchungsSpalten(journal_)));
     if (!opt_.filter.trimmed().isEmpty() && !auswahl.spalten().isEmpty() && !auswahl.filterSetzen(opt_.filter)
         && filterMelden)
         exportMelden(opt_, feedback_, kFilterNichtAnwendbar, MessageKind::Warning);

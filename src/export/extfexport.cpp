@@ -27,6 +27,16 @@ namespace {
 
 const QString kPunkte = QStringLiteral("...");
 
+int stellen(qint64 zahl)
+{
+    int n = 1;
+    while (zahl >= 10) {
+        zahl /= 10;
+        ++n;
+    }
+    return n;
+}
+
 }  // namespace
 
 ExtfExport::ExtfExport(const QSqlDatabase& journal, WaWiNachschlag& wawi, const ExportOptionen& optionen,
@@ -68,43 +78,22 @@ bool ExtfExport::DateV_EXTF_Export()
         return false;
     ExportFileSet dateien(journal_, opt_.verzeichnis);
     status_->fortschritt(0);
-    if (!feldregelnPruefen())
+    // The field rules are checked as the lines are written: a breach leaves the set
+    // uncommitted, so nothing is written or marked, as if the check had run before.
+    pruefung_ = std::make_unique<ExtfPruefung>(kopf());
+    pruefung_->kopfPruefen();
+    if (opt_.mitKonten && !kontenDatei(dateien))
         return false;
-    if (opt_.mitKonten) {
-        if (!kontenDatei(dateien))
-            return false;
-        if (opt_.extfVersion == ExtfVersion::V700 && !debKredDatei(dateien))
-            return false;
-    }
     status_->fortschritt(30);
     return buchungsDatei(dateien);
 }
 
-bool ExtfExport::feldregelnPruefen()
+bool ExtfExport::verstoesseMelden()
 {
-    status_->setzen(QStringLiteral("Feldregeln prüfen ..."), kPunkte, kPunkte);
-    ExtfPruefung pruefung(kopf());
-    pruefung.kopfPruefen();
-    const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
-    const int personenStellen = opt_.adresskontn;
-    try {
-        durchlauf().durchlaufen([&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
-            const ExtfWerte w = ExtfFormat::werte(b, stand.aktuell(), vorgaben);
-            pruefung.pruefen(w, b.buchNr, b.buchungsnummer);
-            for (const qint64 konto : {w.konto, w.gegenkonto})
-                if (konto > 0 && QString::number(konto).size() == personenStellen)
-                    personenkonten_.insert(konto);
-        }, true);
-    } catch (const std::exception& e) {
-        exportMelden(opt_, feedback_, kExportFehler + QStringLiteral("(Buchungen)\r") + exportErrorText(e),
-                     MessageKind::Error);
-        return false;
-    }
-    geprueft_ = true;
-    if (pruefung.inOrdnung())
+    if (pruefung_->inOrdnung())
         return true;
-    verstossBuchNrn_ = pruefung.buchNrn();
-    const QStringList meldungen = pruefung.meldungen();
+    verstossBuchNrn_ = pruefung_->buchNrn();
+    const QStringList meldungen = pruefung_->meldungen();
     for (const QString& zeile : meldungen)
         feedback_.addMessage(zeile);
     if (!opt_.unbeaufsichtigt) {
@@ -150,11 +139,16 @@ bool ExtfExport::buchungsDatei(ExportFileSet& dateien)
         DateV_EXTF_Buchungen(out);
         out.flush();
         status_->fortschritt(70);
+        if (!verstoesseMelden())
+            return false;
         if (buchungen_.isEmpty()) {
             // The files of the last run may not have been sent yet: they stay.
             exportMelden(opt_, feedback_, opt_.nurNeue ? kKeineNeuenBuchungen : kKeineBuchungen);
             return true;
         }
+        // The personal accounts of the bookings are known once they were all walked.
+        if (opt_.mitKonten && opt_.extfVersion == ExtfVersion::V700 && !debKredDatei(dateien))
+            return false;
         QElapsedTimer uhr;
         uhr.start();
         dateien.archivieren(archivName());
@@ -266,16 +260,23 @@ void ExtfExport::DateV_EXTF_Buchungen(AnsiTextWriter& out)
     status_->setzen(3, kPunkte);
     out.writeLine(ExtfFormat::spaltenBuchungsstapel(opt_.extfVersion));
     const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
-    // The check ran over the same rows and gave the filter's warning already.
+    const int personenStellen = opt_.adresskontn;
     durchlauf().durchlaufen([&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
         status_->laufend(b.buchungstext);
         const ExtfWerte w = ExtfFormat::werte(b, stand.aktuell(), vorgaben);
-        const bool ausgelassen = ExtfFormat::ausgelassen(w, opt_.extfVersion);
-        if (!ausgelassen) {
+        if (pruefung_) {
+            pruefung_->pruefen(w, b.buchNr, b.buchungsnummer);
+            for (const qint64 konto : {w.konto, w.gegenkonto})
+                if (konto > 0 && stellen(konto) == personenStellen)
+                    personenkonten_.insert(konto);
+        }
+        // After a breach the file is not kept: no need to write on.
+        const bool schreiben = !ExtfFormat::ausgelassen(w, opt_.extfVersion) && (!pruefung_ || pruefung_->inOrdnung());
+        if (schreiben) {
             out.writeLine(ExtfFormat::buchungszeile(w, stand.faktor(), opt_.extfVersion));
             summe_ += w.umsatz;
         }
         buchungen_ << b.buchNr;
-    }, !geprueft_);
+    }, true);
     status_->fortschritt(100);
 }

@@ -26,6 +26,7 @@
 
 class AnsiTextWriter;
 class ExportFileSet;
+class ExtfPruefung;
 class Feedback;
 class QIODevice;
 class QSqlRecord;
@@ -78,9 +79,9 @@ public:
     const ExtfPhasen& phasen() const { return phasen_; }
 
 private:
-    // The check of the field rules over the selection; false (and the list reported) when a
-    // booking breaks one. Also gathers the personal accounts for the debtor/creditor file.
-    bool feldregelnPruefen();
+    // After the booking pass: false (and the list reported) when the header or a booking broke
+    // a field rule. The pass also gathers the personal accounts for the debtor/creditor file.
+    bool verstoesseMelden();
     ExtfDurchlauf durchlauf();
     QIODevice& anlegen(ExportFileSet& dateien, const QString& name);
     bool kontenDatei(ExportFileSet& dateien);
@@ -96,7 +97,7 @@ private:
     QString fileName_;
     qint64 geschrieben_ = 0;
     ExtfPhasen phasen_;
-    bool geprueft_ = false;
+    std::unique_ptr<ExtfPruefung> pruefung_;
     QSet<qint64> personenkonten_;
     QList<qint64> verstossBuchNrn_;
     QList<qint64> buchungen_;
