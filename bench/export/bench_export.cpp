@@ -1,4 +1,5 @@
-// Speed of the exports on a large journal:
+// Speed of the exports on a large journal, each beside its floor (bench/export/exportboden.h,
+// the same work with plain C statements) measured in the same run, printed as RATIO lines:
 //   EXTF booking batch of 1,000,000 bookings referring to 250,000 orders in MariaDB, with the
 //   export marks (target: at most 10 s), and the plain text export of the same journal
 //   (target: at most 5 s). The journal is the shipped template on SQLite. Without
@@ -14,6 +15,8 @@
 #include "export/wawinachschlag.h"
 #include "store/feedback.h"
 #include "testsupport.h"
+#include "../benchverhaeltnis.h"
+#include "exportboden.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -120,6 +123,31 @@ qint64 cpuMs()
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000LL + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
 }
 
+// Peak resident memory since the last reset, in MB (Linux: VmHWM, reset through clear_refs).
+double spitzeMb()
+{
+    QFile f(QStringLiteral("/proc/self/status"));
+    if (!f.open(QIODevice::ReadOnly))
+        return 0;
+    for (const QByteArray& zeile : f.readAll().split('\n'))
+        if (zeile.startsWith("VmHWM:"))
+            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
+    return 0;
+}
+
+void spitzeZuruecksetzen()
+{
+    QFile f(QStringLiteral("/proc/self/clear_refs"));
+    if (f.open(QIODevice::WriteOnly))
+        f.write("5");
+}
+
+void markenZuruecksetzen(QSqlDatabase& journal)
+{
+    QSqlQuery reset(journal);
+    reset.exec(QStringLiteral("UPDATE Buchungen SET Export=0"));
+}
+
 void zeigen(const char* was, qint64 ms, qint64 cpu, qint64 ziel, const QString& datei)
 {
     std::printf("%-40s %7lld ms, CPU %6lld ms (Ziel %lld ms, %lld Bytes) -> %s\n", was, static_cast<long long>(ms),
@@ -169,34 +197,61 @@ int main(int argc, char** argv)
         o.verzeichnis = dir.path();
         o.unbeaufsichtigt = true;
         Feedback feedback;
+        double extfBest = 1e30, extfBodenBest = 1e30, ascBest = 1e30, ascBodenBest = 1e30;
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
-            QSqlQuery reset(journal);
-            reset.exec(QStringLiteral("UPDATE Buchungen SET Export=0"));
+            markenZuruecksetzen(journal);
+            const BodenErgebnis boden = extfBoden(journal.databaseName(), maria.host(), maria.port(),
+                                                  maria.databaseName(), dir.filePath(QStringLiteral("boden.csv")));
+            std::printf("EXTF-Boden #%d                            %7.0f ms, %lld Zeilen %s\n", lauf,
+                        boden.sekunden * 1000, boden.zeilen, qPrintable(boden.fehler));
+            extfBodenBest = std::min(extfBodenBest, boden.sekunden);
+            QFile::remove(dir.filePath(QStringLiteral("boden.csv")));
+
+            markenZuruecksetzen(journal);
             WaWiNachschlag wawi(conn);
             ExtfExport run(journal, wawi, o, feedback);
+            spitzeZuruecksetzen();
             t.restart();
             const qint64 cpu = cpuMs();
             const bool ok = run.DateV_EXTF_Export();
-            zeigen(qPrintable(QStringLiteral("EXTF-Buchungsstapel mit Exportmarken #%1").arg(lauf)), t.elapsed(),
+            const qint64 ms = t.elapsed();
+            extfBest = std::min(extfBest, ms / 1000.0);
+            zeigen(qPrintable(QStringLiteral("EXTF-Buchungsstapel mit Exportmarken #%1").arg(lauf)), ms,
                    cpuMs() - cpu, 10000, dir.filePath(kDateiBuchungen));
             const ExtfPhasen& p = run.phasen();
-            std::printf("  Phasen: lesen %lld ms, Aufträge %lld ms, Zeilen %lld ms, Marken %lld ms\n",
-                        p.lesen / 1000000, p.auftraege / 1000000, p.zeilen / 1000000, p.marken / 1000000);
+            std::printf("  Phasen: lesen %lld ms, Aufträge %lld ms, Zeilen %lld ms, Dateien+Marken %lld ms "
+                        "(%.1f %% des Laufs), Spitze %.0f MB\n",
+                        p.lesen / 1000000, p.auftraege / 1000000, p.zeilen / 1000000, p.marken / 1000000,
+                        ms > 0 ? p.marken / 1e4 / ms : 0.0, spitzeMb());
             QSqlQuery q(journal);
             q.exec(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Export=1"));
             q.next();
             std::printf("  markiert: %lld von %d%s\n", q.value(0).toLongLong(), buchungen, ok ? "" : " (FEHLER)");
             if (!ok || q.value(0).toLongLong() != buchungen)
                 rc = 1;
+            QDir(dir.filePath(QStringLiteral("Archiv"))).removeRecursively();
         }
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
+            const BodenErgebnis boden = asciiBoden(journal.databaseName(), dir.filePath(QStringLiteral("boden.txt")));
+            std::printf("ASCII-Boden #%d                           %7.0f ms, %lld Zeilen %s\n", lauf,
+                        boden.sekunden * 1000, boden.zeilen, qPrintable(boden.fehler));
+            ascBodenBest = std::min(ascBodenBest, boden.sekunden);
+            QFile::remove(dir.filePath(QStringLiteral("boden.txt")));
+
             AscExport run(journal, o, feedback);
+            spitzeZuruecksetzen();
             t.restart();
             const qint64 cpu = cpuMs();
             const QString datei = dir.filePath(QStringLiteral("buchungen.txt"));
             run.ASC_Export(datei, QStringLiteral(";"));
-            zeigen(qPrintable(QStringLiteral("ASCII-Export #%1").arg(lauf)), t.elapsed(), cpuMs() - cpu, 5000, datei);
+            const qint64 ms = t.elapsed();
+            ascBest = std::min(ascBest, ms / 1000.0);
+            zeigen(qPrintable(QStringLiteral("ASCII-Export #%1").arg(lauf)), ms, cpuMs() - cpu, 5000, datei);
+            std::printf("  Spitze %.0f MB\n", spitzeMb());
         }
+        const QByteArray n = QByteArray::number(buchungen);
+        verhaeltnisMelden(("extf_" + n).constData(), extfBest, extfBodenBest);
+        verhaeltnisMelden(("ascii_" + n).constData(), ascBest, ascBodenBest);
         journal.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("DateVBench"));
