@@ -195,15 +195,22 @@ int main(int argc, char** argv)
         o.beraterNr = QStringLiteral("29098");
         o.mandantNr = QStringLiteral("55003");
         o.verzeichnis = dir.path();
+        // Fixed header values, so the files of two versions can be compared byte for byte
+        // (FIBU_BENCH_DATEIEN=<folder> keeps the files of the first runs there).
+        o.erstellt = QDateTime(QDate(2024, 12, 31), QTime(12, 0));
+        o.benutzer = QStringLiteral("bench");
+        const QString behalten = qEnvironmentVariable("FIBU_BENCH_DATEIEN");
         o.unbeaufsichtigt = true;
         Feedback feedback;
         double extfBest = 1e30, extfBodenBest = 1e30, ascBest = 1e30, ascBodenBest = 1e30;
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
             markenZuruecksetzen(journal);
+            const qint64 bodenCpu = cpuMs();
             const BodenErgebnis boden = extfBoden(journal.databaseName(), maria.host(), maria.port(),
                                                   maria.databaseName(), dir.filePath(QStringLiteral("boden.csv")));
-            std::printf("EXTF-Boden #%d                            %7.0f ms, %lld Zeilen %s\n", lauf,
-                        boden.sekunden * 1000, boden.zeilen, qPrintable(boden.fehler));
+            std::printf("EXTF-Boden #%d                            %7.0f ms, CPU %6lld ms, %lld Zeilen %s\n", lauf,
+                        boden.sekunden * 1000, static_cast<long long>(cpuMs() - bodenCpu), boden.zeilen,
+                        qPrintable(boden.fehler));
             extfBodenBest = std::min(extfBodenBest, boden.sekunden);
             QFile::remove(dir.filePath(QStringLiteral("boden.csv")));
 
@@ -230,11 +237,15 @@ int main(int argc, char** argv)
             if (!ok || q.value(0).toLongLong() != buchungen)
                 rc = 1;
             QDir(dir.filePath(QStringLiteral("Archiv"))).removeRecursively();
+            if (lauf == 1 && !behalten.isEmpty())
+                QFile::copy(dir.filePath(kDateiBuchungen), QDir(behalten).filePath(kDateiBuchungen));
         }
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
+            const qint64 bodenCpu = cpuMs();
             const BodenErgebnis boden = asciiBoden(journal.databaseName(), dir.filePath(QStringLiteral("boden.txt")));
-            std::printf("ASCII-Boden #%d                           %7.0f ms, %lld Zeilen %s\n", lauf,
-                        boden.sekunden * 1000, boden.zeilen, qPrintable(boden.fehler));
+            std::printf("ASCII-Boden #%d                           %7.0f ms, CPU %6lld ms, %lld Zeilen %s\n", lauf,
+                        boden.sekunden * 1000, static_cast<long long>(cpuMs() - bodenCpu), boden.zeilen,
+                        qPrintable(boden.fehler));
             ascBodenBest = std::min(ascBodenBest, boden.sekunden);
             QFile::remove(dir.filePath(QStringLiteral("boden.txt")));
 
@@ -248,6 +259,8 @@ int main(int argc, char** argv)
             ascBest = std::min(ascBest, ms / 1000.0);
             zeigen(qPrintable(QStringLiteral("ASCII-Export #%1").arg(lauf)), ms, cpuMs() - cpu, 5000, datei);
             std::printf("  Spitze %.0f MB\n", spitzeMb());
+            if (lauf == 1 && !behalten.isEmpty())
+                QFile::copy(datei, QDir(behalten).filePath(QStringLiteral("buchungen.txt")));
         }
         const QByteArray n = QByteArray::number(buchungen);
         verhaeltnisMelden(("extf_" + n).constData(), extfBest, extfBodenBest);
