@@ -5,14 +5,15 @@
 set -euo pipefail
 build=${1:-build}
 ratios=$(mktemp)
-trap 'rm -f "$ratios"' EXIT
+out=$(mktemp)
+trap 'rm -f "$ratios" "$out"' EXIT
 status=0
 for b in "$build"/bench/bin/*; do
   [ -x "$b" ] || continue
   echo "== $(basename "$b")"
-  "$b" | tee >(grep '^RATIO ' >>"$ratios" || true) || status=1
+  "$b" | tee "$out" || status=1
+  grep '^RATIO ' "$out" >>"$ratios" || true
 done
-sleep 1  # let the last tee's reader finish
 if [ -s "$ratios" ]; then
   echo
   echo "== Verhältnis Projekt / Boden"
