@@ -81,11 +81,15 @@ void WaWiLeser::jedeZeile(const QString& sql, const QVariantList& werte,
     QSqlQuery q(verbindung_.Database());
     q.setForwardOnly(true);
     verbindung_.NoteStatement(sql);
-    if (!q.prepare(sql))
-        throw EQemDatabaseError(q.lastError().text() + QStringLiteral(" (") + sql + QStringLiteral(")"));
-    for (int i = 0; i < werte.size(); ++i)
-        q.bindValue(i, werte[i]);
-    if (!q.exec())
+    // A statement without values goes as it is (one round trip, as the data access layer sends
+    // it); with values it is prepared and bound.
+    bool ok = werte.isEmpty() ? q.exec(sql) : q.prepare(sql);
+    if (ok && !werte.isEmpty()) {
+        for (int i = 0; i < werte.size(); ++i)
+            q.bindValue(i, werte[i]);
+        ok = q.exec();
+    }
+    if (!ok)
         throw EQemDatabaseError(q.lastError().text() + QStringLiteral(" (") + sql + QStringLiteral(")"));
     while (q.next())
         zeile(q);
