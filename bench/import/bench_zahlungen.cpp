@@ -31,15 +31,15 @@ struct Messung {
     bool ok = false;
 };
 
-// The import of the data as the generator left them: flags, payment marks, personal accounts
-// of the generated addresses and the journal cleared first.
+// The import of the data with every flag and payment mark, the personal accounts of the generated
+// addresses and the journal cleared first, so that each run posts the same documents.
 Messung messen(importwelt::Welt& welt, bool bezahlungen)
 {
     using namespace fibuimport;
     Messung m;
     if (!welt.sql(QStringLiteral("UPDATE Auftrag SET Fibu_Forderung = 0, FibuBuchung1 = 0, Fibu_Verbindlichkeit = 0, "
-                                 "FibuBuchung2 = 0 WHERE Auftrag >= 100001"))
-        || !welt.sql(QStringLiteral("UPDATE Zahlung SET Fibu = 0 WHERE Auftrag >= 100001"))
+                                 "FibuBuchung2 = 0"))
+        || !welt.sql(QStringLiteral("UPDATE Zahlung SET Fibu = 0"))
         || !welt.sql(QStringLiteral("UPDATE Adressen SET FibuKontonummer = 0 WHERE Adresse >= 1001"))
         || !QSqlQuery(welt.journal()).exec(QStringLiteral("DELETE FROM Buchungen"))) {
         std::printf("bench_zahlungen: Zurücksetzen fehlgeschlagen: %s\n", qPrintable(welt.fehler()));

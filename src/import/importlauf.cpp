@@ -639,6 +639,7 @@ void ImportLauf::Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedba
 
     QStringList meldungen;
     const int n = GetAuftragVerkauf(slots_, kontext_, stamm_, doc, adresse, positionen_.value(auftrag), meldungen);
+    gemerkt_ = GemerkteSlots{auftrag, n, slots_};
     for (const QString& m : meldungen)
         meldung(m, feedback);
     if (n == 0)

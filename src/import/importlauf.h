@@ -188,6 +188,14 @@ private:
     qint64 vergebenesKonto_ = 0;  // highest personal account given in this run
 
     BuchungsSlots slots_;
+    // The slots of the document posted last: its settlement in the same run splits the open
+    // amount over them instead of building them again.
+    struct GemerkteSlots {
+        int auftrag = 0;
+        int n = 0;
+        BuchungsSlots faecher;
+    };
+    GemerkteSlots gemerkt_;
     std::unique_ptr<BuchungsSchreiber> schreiber_;
     bool error1_ = false;
     ImportZaehler zaehler_;

@@ -83,9 +83,15 @@ int ImportLauf::GetAuftragBezahlung(const BelegZeile& doc, const AdressZeile& ad
     const double offen = offenerBetragVon(doc);
     if (offen == 0.0)
         return 0;
-    // The messages of slot building were shown when the document was posted.
-    QStringList meldungen;
-    const int n = GetAuftragVerkauf(slots_, kontext_, stamm_, doc, adresse, positionen_.value(doc.auftrag), meldungen);
+    int n = 0;
+    if (gemerkt_.auftrag == doc.auftrag && doc.auftrag != 0) {
+        slots_ = gemerkt_.faecher;
+        n = gemerkt_.n;
+    } else {
+        // The messages of slot building were shown when the document was posted.
+        QStringList meldungen;
+        n = GetAuftragVerkauf(slots_, kontext_, stamm_, doc, adresse, positionen_.value(doc.auftrag), meldungen);
+    }
     return offenAufteilen(slots_, n, doc.bezahlt, offen);
 }
 
