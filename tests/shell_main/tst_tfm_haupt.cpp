@@ -119,6 +119,8 @@ private slots:
         QTest::newRow("ASCExport") << "Action_ASCExport" << "ASCII Export" << "";
         QTest::newRow("ExcelExport") << "Action_ExcelExport" << "Excelexport" << "Export zu Excel";
         QTest::newRow("WordExport") << "Action_WordExport" << "Wordexport" << "Export zu Word";
+        QTest::newRow("Exportprotokoll") << "Action_Exportprotokoll" << "Exportprotokoll"
+                                         << "die bisherigen DATEV-Exporte, ihre Dateien und Buchungen";
         QTest::newRow("Help") << "Action_Help" << "Hilfe" << "Programmhilfe";
     }
 
@@ -152,7 +154,7 @@ private slots:
         QCOMPARE(menueText(oben.at(1)->menu()),
                  QStringLiteral("Erlöse &einlesen|-|Eingangsrechnungen &einlesen|-|Kassenbuch &einlesen"));
         QCOMPARE(menueText(oben.at(2)->menu()),
-                 QStringLiteral("DateV-Ausgabe|-|Excelexport|Wordexport|ASCII Export"));
+                 QStringLiteral("DateV-Ausgabe|-|Excelexport|Wordexport|ASCII Export|Exportprotokoll"));
         QCOMPARE(menueText(oben.at(3)->menu()), QStringLiteral("Hilfe|Abfrage (WAWI)|Abfrage (DateV)"));
 
         QToolBox& navigation = haupt.navigation();
@@ -165,7 +167,8 @@ private slots:
         }
         QCOMPARE(panels, (QStringList{
                              "Einstellungen:Action_Kostenstelle,Action_MwStEin,Action_WaWiChange",
-                             "Export:Action_DateVAusgabe,Action_ExcelExport,Action_WordExport,Action_ASCExport",
+                             "Export:Action_DateVAusgabe,Action_ExcelExport,Action_WordExport,Action_ASCExport,"
+                             "Action_Exportprotokoll",
                              "Import:Action_KassenbuchHolen,Action_BuchungenEHolen,Action_BuchungenVHolen"}));
         QCOMPARE(navigation.currentIndex(), 2);
     }
