@@ -734,8 +734,11 @@ void ImportLauf::Set_KundenKonto(int adresse, qint64 konto)
 {
     // Committed with the block (blockAbschliessen), before its bookings.
     wawi_.transaktionBeginnen();
-    if (wawi_.ausfuehren(QStringLiteral("UPDATE Adressen SET FibuKontonummer = ? WHERE Adresse = ?"),
-                         {konto, adresse})
+    // Whole numbers as literals: a statement without values is one round trip to the server.
+    if (wawi_.ausfuehren(QStringLiteral("UPDATE Adressen SET FibuKontonummer = %1 WHERE Adresse = %2")
+                             .arg(konto)
+                             .arg(adresse),
+                         {})
             < 1
         && wawi_.zeilen(QStringLiteral("SELECT Adresse FROM Adressen WHERE Adresse = ?"), {adresse}).isEmpty())
         throw std::runtime_error("Das Personenkonto der Adresse konnte nicht gespeichert werden.");
