@@ -14,7 +14,6 @@
 #include <QSqlRecord>
 
 #include <algorithm>
-#include <cmath>
 #include <stdexcept>
 
 namespace fibuimport {
@@ -311,11 +310,12 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
             teilen(i, {RueckschreibAusgang::Offen, fehler.isEmpty() ? fehlerText(e) : fehler});
         return;
     }
+    // Booking fields are compared as numbers: whatever the row holds, only the target is equal.
     for (int i : eindeutig) {
         const Rueckschreibung& r = saetze[i];
         const auto z = zeilen.constFind(r.schluessel);
         const bool stimmt = z != zeilen.constEnd() && feldSchalter(*z, r.kennzeichenfeld) == r.kennzeichen
-                            && (!mitBuchung || std::llround(feldZahl(*z, r.buchungsfeld)) == r.buchNr);
+                            && (!mitBuchung || feldZahl(*z, r.buchungsfeld) == double(r.buchNr));
         if (stimmt)
             teilen(i, {});
         else if (z == zeilen.constEnd())
@@ -364,7 +364,7 @@ bool RueckschreibProtokoll::zeileStimmt(const Rueckschreibung& r, bool* vorhande
         wawi_.zeilen(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(felder, r.tabelle, r.schluesselfeld), {r.schluessel});
     *vorhanden = !z.isEmpty();
     return !z.isEmpty() && feldSchalter(z.first(), r.kennzeichenfeld) == r.kennzeichen
-           && (r.buchungsfeld.isEmpty() || std::llround(feldZahl(z.first(), r.buchungsfeld)) == r.buchNr);
+           && (r.buchungsfeld.isEmpty() || feldZahl(z.first(), r.buchungsfeld) == double(r.buchNr));
 }
 
 // Done records are deleted; a refused one is deleted together with the bookings it was to

@@ -113,6 +113,7 @@ private slots:
     void ungueltigerWert();
     void eigenerTextMitDatum();
     void abbruchNachDemLaufendenVorgang();
+    void ausstehendeRueckschreibungSperrtDenLauf();
 };
 
 // ---- the demo database, both modes ------------------------------------------------------------
@@ -966,6 +967,39 @@ void TstImportLauf::abbruchNachDemLaufendenVorgang()
     QCOMPARE(l.zaehler.gebucht, 3);
     QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(DISTINCT Auftrag) FROM Buchungen")).toInt(), 3);
     QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT COUNT(*) FROM Auftrag WHERE Auftrag <= 3 AND Fibu_Forderung = 1")).toInt(), 3);
+}
+
+// A mark of an earlier run that the server cannot take yet (here its table is missing) stays
+// pending, and the run posts nothing meanwhile: posting on could book a document twice. Once the
+// server takes it, the next run completes it first and then posts.
+void TstImportLauf::ausstehendeRueckschreibungSperrtDenLauf()
+{
+    Welt welt{Dialekt::SQLite};
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
+    QSqlQuery q(welt.journal());
+    QVERIFY2(q.exec(QStringLiteral("INSERT INTO Rueckschreibung (Art, Tabelle, Schluesselfeld, Schluessel, Kennzeichenfeld, "
+                                   "Kennzeichen) VALUES (3, 'KassenbuchAlt', 'Eintrag', 7, 'Fibu', 1)")),
+             qPrintable(q.lastError().text()));
+    const QDate heute = QDate::currentDate();
+    Recorder fb;
+    const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb);
+    QCOMPARE(int(l.ergebnis), int(ImportLauf::Ergebnis::Ausgefuehrt));
+    QVERIFY(l.fehler);
+    QCOMPARE(fb.lines.size(), 3);
+    QVERIFY2(fb.lines.last().startsWith(QStringLiteral("Kennzeichen noch nicht in die Warenwirtschaft übertragen: KassenbuchAlt 7\r")),
+             qPrintable(fb.lines.last()));
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 0);
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Rueckschreibung")).toInt(), 1);
+
+    QVERIFY(welt.sql(QStringLiteral("CREATE TABLE KassenbuchAlt (Eintrag INTEGER PRIMARY KEY, Fibu INTEGER)")));
+    QVERIFY(welt.sql(QStringLiteral("INSERT INTO KassenbuchAlt VALUES (7, 0)")));
+    Recorder fb2;
+    const Lauf l2 = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb2);
+    QVERIFY2(!l2.fehler, qPrintable(fb2.lines.join(QLatin1Char('\n'))));
+    QCOMPARE(Welt::wert(welt.wawi(), QStringLiteral("SELECT Fibu FROM KassenbuchAlt")).toInt(), 1);
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Rueckschreibung")).toInt(), 0);
+    QVERIFY(l2.zaehler.gebucht > 20);
 }
 
 QTEST_GUILESS_MAIN(TstImportLauf)

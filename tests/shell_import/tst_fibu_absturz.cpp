@@ -33,9 +33,11 @@ struct Abbild {
     QString modus;         // journal mode
 };
 
+// Splittnummer is left out like BuchNr: the settlement numbers splits by a counter that lives as
+// long as the program, so a run started again counts anew.
 const QString kBuchungsfelder = QStringLiteral(
     "Buchungsnummer, Datum, Soll, Haben, Buchungstext, Brutto, Netto, USTBetrag, USTSollKonto, USTHabenKonto, MwSt, "
-    "MwStPro, Export, PrgNr, Mandant, Auftrag, Adresse, Kostenstelle1, Kostenstelle2, Splittnummer, ValutaDatum");
+    "MwStPro, Export, PrgNr, Mandant, Auftrag, Adresse, Kostenstelle1, Kostenstelle2, ValutaDatum");
 
 // A world whose merchandise database lies in a file (SQLite) or on the test server (MariaDB).
 class Aufbau {
@@ -125,6 +127,12 @@ void vergleichen(const Abbild& ist, const Abbild& referenz)
     QCOMPARE(ist.modus, QStringLiteral("delete"));
     QCOMPARE(ist.ausstehend, 0);
     QCOMPARE(ist.journal.size(), referenz.journal.size());
+    // The whole first line that differs (QCOMPARE cuts it short).
+    for (int i = 0; i < ist.journal.size(); ++i)
+        if (ist.journal[i] != referenz.journal[i]) {
+            qWarning("ist:      %s\nreferenz: %s", qPrintable(ist.journal[i]), qPrintable(referenz.journal[i]));
+            break;
+        }
     QCOMPARE(ist.journal, referenz.journal);
     QCOMPARE(ist.belege, referenz.belege);
     QCOMPARE(ist.adressen, referenz.adressen);
