@@ -140,8 +140,11 @@ QString kontoFehler(qint64 konto, int stellen)
 }
 
 // An account number of a booking: OBE at least 4 digits (longer ones whole), KNE exactly 9.
-QByteArray kontoFeld(DatevFormat format, qint64 konto, const ExtfBuchung& b)
+// roh: the stored text when it is no whole number.
+QByteArray kontoFeld(DatevFormat format, qint64 konto, const QString& roh, const ExtfBuchung& b)
 {
+    if (!roh.isEmpty())
+        buchungFehler(b, QStringLiteral("Das Konto \"%1\" besteht nicht nur aus Ziffern.").arg(roh));
     const QByteArray ziffern = QByteArray::number(konto);
     const bool obe = format == DatevFormat::Obe;
     const int breite = obe ? 4 : 9;
@@ -335,7 +338,7 @@ DatevBuchungssatz buchungssatz(const DatevKennung& k, const ExtfBuchung& b, cons
     r += betragText;
     if (!obe)
         r += "l00";
-    r += 'a' + kontoFeld(k.format, gegenkonto, b);
+    r += 'a' + kontoFeld(k.format, gegenkonto, umgekehrt ? b.sollRoh : b.habenRoh, b);
     const QByteArray feld2 = belegfeld2(b, aktuellerAuftrag);
     if (obe) {
         r += 'b' + rechtsNullen(NurZiffern(b.buchungsnummer), 6);
@@ -347,7 +350,7 @@ DatevBuchungssatz buchungssatz(const DatevKennung& k, const ExtfBuchung& b, cons
             r += '\xBE' + feld2 + kFeldEnde;
     }
     r += 'd' + ddmmyy(b.datum).left(4);
-    r += 'e' + kontoFeld(k.format, konto, b);
+    r += 'e' + kontoFeld(k.format, konto, umgekehrt ? b.habenRoh : b.sollRoh, b);
     const QString kost[2] = {kostenstelle(b.kostenstelle1, vorgaben.kostenstelle1),
                              kostenstelle(b.kostenstelle2, vorgaben.kostenstelle2)};
     for (int i = 0; i < 2; ++i) {

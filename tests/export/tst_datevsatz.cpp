@@ -389,6 +389,10 @@ void TstDatevSatz::valueThatDoesNotFitFails_data()
                                  << "Buchung Nr. 18 (Beleg 18): Das Konto 1234567890 passt nicht in das Kontofeld mit 9 Stellen.";
     QTest::newRow("obe-negative-account") << DatevFormat::Obe << buchung(19, 1200, -5, 1)
                                           << "Buchung Nr. 19 (Beleg 19): Das Konto -5 ist keine gültige Kontonummer.";
+    ExtfBuchung text = buchung(20, 0, 8400, 1);
+    text.sollRoh = QStringLiteral("12OO");
+    QTest::newRow("kne-text-account") << DatevFormat::Kne << text
+                                      << "Buchung Nr. 20 (Beleg 20): Das Konto \"12OO\" besteht nicht nur aus Ziffern.";
 }
 
 void TstDatevSatz::valueThatDoesNotFitFails()
