@@ -27,3 +27,5 @@ if(FIBU_FAILPOINTS)
   fibu_add_test(NAME tst_exportabsturz SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_exportabsturz.cpp
     ${CMAKE_CURRENT_LIST_DIR}/export/exportfixture.h LIBS fibu_export)
 endif()
+fibu_add_test(NAME tst_datevsatzexport SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_datevsatzexport.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/export/exportfixture.h LIBS fibu_export)

@@ -1,6 +1,7 @@
 #include "export/exportlauf.h"
 
 #include "export/ascexport.h"
+#include "export/datevsatzexport.h"
 #include "export/exporterror.h"
 #include "export/extfexport.h"
 #include "export/wawinachschlag.h"
@@ -16,6 +17,7 @@ bool ExportLauf::datev(const ExportEinstellungen& werte, const ExportOptionen& o
 {
     werte.texteUebernehmen();
     verstossBuchNrn_.clear();
+    abrechNr_ = werte.abrechNr;
     bool ok = false;
     try {
         if (optionen.obe) {
@@ -32,7 +34,7 @@ bool ExportLauf::datev(const ExportEinstellungen& werte, const ExportOptionen& o
         // Once: a line of the message list would stand under the last import's headline.
         feedback_.message(exportErrorText(e), MessageKind::Error);
     }
-    einstellungen().DateV_Abrechnr = naechsteAbrechnungsnummer(werte.abrechNr);
+    einstellungen().DateV_Abrechnr = naechsteAbrechnungsnummer(abrechNr_);
     return ok;
 }
 
@@ -51,12 +53,16 @@ bool ExportLauf::ascii(const ExportOptionen& optionen, const QString& pfad, cons
 
 bool ExportLauf::DateV_Export(const ExportOptionen& optionen)
 {
-    exportMelden(optionen, feedback_, kObeNichtVerfuegbar, MessageKind::Warning);
-    return false;
+    WaWiNachschlag nachschlag(wawi_);
+    DatevSatzExport run(DatevFormat::Obe, journal_, nachschlag, optionen, feedback_);
+    return run.lauf();
 }
 
 bool ExportLauf::DateV_KNE_Export(const ExportOptionen& optionen)
 {
-    exportMelden(optionen, feedback_, kKneNichtVerfuegbar, MessageKind::Warning);
-    return false;
+    WaWiNachschlag nachschlag(wawi_);
+    DatevSatzExport run(DatevFormat::Kne, journal_, nachschlag, optionen, feedback_);
+    const bool ok = run.lauf();
+    abrechNr_ = run.abrechNr();
+    return ok;
 }

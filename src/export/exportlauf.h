@@ -6,9 +6,8 @@
 // plus one, whether the writer succeeded or not. ascii(): the plain text export into a file.
 // Errors that escape a writer (a file that cannot be created) are reported here with the
 // error's text and make the result false.
-//
-// The OBE (DateV_Export) and KNE (DateV_KNE_Export) writers are not built yet: their entry
-// points report "not available" and return false.
+// A KNE run takes accounting number "99" as "01"; abrechNr() is the number the last DATEV run
+// used (the dialog shows it), and DateV_Abrechnr becomes that number plus one.
 
 #include "export/exporteinstellungen.h"
 #include "export/exportoptionen.h"
@@ -19,11 +18,6 @@
 
 class Feedback;
 class TQemConnection;
-
-inline const QString kObeNichtVerfuegbar =
-    QStringLiteral("Der Export im OBE-Format ist in dieser Version nicht verfügbar.");
-inline const QString kKneNichtVerfuegbar =
-    QStringLiteral("Der Export im KNE-Format ist in dieser Version nicht verfügbar.");
 
 class ExportLauf {
 public:
@@ -41,9 +35,12 @@ public:
     bool DateV_Export(const ExportOptionen& optionen);
     bool DateV_KNE_Export(const ExportOptionen& optionen);
 
+    QString abrechNr() const { return abrechNr_; }
+
 private:
     TQemConnection& wawi_;
     QSqlDatabase journal_;
     Feedback& feedback_;
     QList<qint64> verstossBuchNrn_;
+    QString abrechNr_;
 };

@@ -35,6 +35,8 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exportprotokoll.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfdurchlauf.h
   ${CMAKE_CURRENT_LIST_DIR}/extfdurchlauf.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/datevsatzexport.h
+  ${CMAKE_CURRENT_LIST_DIR}/datevsatzexport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfexport.h
   ${CMAKE_CURRENT_LIST_DIR}/extfexport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/ascexport.h
