@@ -1,5 +1,6 @@
 // The export dialog: controls with their limits and defaults, the start values from the
-// registry, the OBE switch, and an unattended DATEV run through the Export button.
+// registry, the OBE switch, and DATEV runs through the Export button (EXTF unattended, KNE
+// ticked by the user, OBE as the stored choice of the unattended run).
 
 #include "exportfixture.h"
 #include "shell/export/texport_form.h"
@@ -67,6 +68,8 @@ private slots:
     void controlsAndDefaults();
     void obeDisabledUnlessFiveDigits();
     void unattendedDatevRun();
+    void kneTickedAndExported();
+    void storedObeChoiceInUnattendedRun();
     void datevFormatChoice();
     void protocolDialogLeadsToTheBookings();
     void captionsAndHints_data();
@@ -359,6 +362,60 @@ void TstTExportForm::protocolDialogLeadsToTheBookings()
     protokoll.BuchungenBtn->click();
     QCOMPARE(protokoll.result(), int(QDialog::Accepted));
     QCOMPARE(protokoll.gewaehlteBuchungen(), (QList<qint64>{1, 2}));
+}
+
+void TstTExportForm::kneTickedAndExported()
+{
+    testsupport::TempProgramDir dir(false);
+    World w;
+    Buchung b;
+    b.datum = QDate(QDate::currentDate().year(), 2, 3);
+    w.buchen(b);
+    einstellungen().DateV_Path = w.out();
+    einstellungen().DateV_Abrechnr = QStringLiteral("99");
+    {
+        TExport_Form form(nullptr, w.conn, w.journal());
+        form.setSeite(1);
+        form.show();
+        QVERIFY(form.CB_KNE->isVisible());
+        QVERIFY(form.CB_KNE->isEnabled());
+        QVERIFY(!form.CB_KNE->isChecked());
+        form.CB_KNE->setChecked(true);
+        Meldungen meldungen;
+        QVERIFY(form.OKBtnClick());
+        QCOMPARE(meldungen.texte, QStringList{"Der DateV-Export war erfolgreich!"});
+        QCOMPARE(form.AbrechNr->text(), QStringLiteral("01"));
+    }
+    QCOMPARE(QDir(w.out()).entryList(QDir::Files, QDir::Name), (QStringList{"ED00001", "EV01"}));
+    QCOMPARE(w.exportiert(), QList<qint64>{1});
+    QCOMPARE(einstellungen().DateV_Abrechnr, QStringLiteral("2"));
+    // The KNE box is not stored: the next showing starts without it.
+    TExport_Form wieder(nullptr, w.conn, w.journal());
+    wieder.show();
+    QVERIFY(!wieder.CB_KNE->isChecked());
+    wieder.reject();
+}
+
+void TstTExportForm::storedObeChoiceInUnattendedRun()
+{
+    testsupport::TempProgramDir dir(false);
+    EinstellungSchreiben(kSektionExport, QStringLiteral("DATEV_OBE"), QStringLiteral("1"));
+    einstellungen().Adresskontn = 5;
+    World w;
+    Buchung b;
+    b.datum = QDate(QDate::currentDate().year(), 2, 3);
+    w.buchen(b);
+    einstellungen().DateV_Path = w.out();
+    TExport_Form form(nullptr, w.conn, w.journal());
+    form.setTag(1);
+    form.setSeite(1);
+    form.show();
+    QVERIFY(form.CB_OBE->isHidden());
+    QVERIFY(form.CB_OBE->isChecked());
+    QVERIFY(form.OKBtnClick());
+    QCOMPARE(QDir(w.out()).entryList(QDir::Files, QDir::Name), (QStringList{"DE001", "DV01"}));
+    QCOMPARE(w.exportiert(), QList<qint64>{1});
+    QCOMPARE(EinstellungLesen(kSektionExport, QStringLiteral("DATEV_OBE")), QStringLiteral("1"));
 }
 
 QTEST_MAIN(TstTExportForm)

@@ -425,6 +425,7 @@ bool TExport_Form::datevExport()
     ExportLauf lauf(connection_, journal_, feedback);
     const bool ok = lauf.datev(w, o);
     verstossBuchNrn_ = lauf.verstossBuchNrn();
+    AbrechNr->setText(lauf.abrechNr());  // a KNE run shows "01" for 99
     GR_warten->setVisible(false);
     return ok;
 }
