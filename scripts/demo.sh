@@ -2,7 +2,7 @@
 # Builds a demo program directory under BUILD/demo and runs the program's unattended start there
 # (incoming invoices with -EIN, the cash book with -KASSE, then sales and the DATEV export with
 # -INAUS):
-#   BUILD/demo/  DateVdb/ startdb/ help/  wawi-demo.sqlite  registry.ini  QemDatev.ini  DATEV/
+#   BUILD/demo/  DateVdb/ startdb/ help/  wawi-demo.sqlite  registry.ini  QemDatev.ini  DATEV/  DATEV-KNE/
 # The executable stays in BUILD/bin and runs with QEM_PROGRAM_DIR and QEM_REGISTRY pointing at
 # the demo directory, without a display.
 set -uo pipefail
@@ -11,7 +11,7 @@ build=${1:-build}
 fail() { echo "Demo: $*" >&2; exit 1; }
 
 bin=$(cd "$build/bin" 2>/dev/null && pwd) || fail "$build/bin fehlt - zuerst 'make build'"
-for exe in fibu fibu-demodb; do
+for exe in fibu fibu-demodb fibu-kne; do
   [ -x "$bin/$exe" ] || fail "$bin/$exe fehlt - zuerst 'make build'"
 done
 
@@ -25,7 +25,7 @@ for d in DateVdb startdb help; do
     fail "$bin/$d fehlt"
   fi
 done
-mkdir -p "$demo/DATEV"
+mkdir -p "$demo/DATEV" "$demo/DATEV-KNE"
 
 export QEM_PROGRAM_DIR=$demo QEM_REGISTRY=$demo/registry.ini
 echo "== Demodatenbank (SQLite) und Programmverzeichnis"
@@ -66,6 +66,19 @@ run -KASSE
 [ $rc -eq 0 ] || fail "fibu -KASSE endete mit $rc (Protokoll: $log)"
 run -INAUS
 
+# The same journal once more in the fixed-record format KNE (all bookings of the period, with
+# the personal accounts), into a folder of its own.
+echo
+echo "== DATEV-Export im KNE-Format (fibu-kne) nach $demo/DATEV-KNE/"
+kne_log=$demo/fibu-kne.log
+(
+  unset DISPLAY WAYLAND_DISPLAY
+  cd "$demo" && timeout 600 "$bin/fibu-kne" --ziel "$demo/DATEV-KNE"
+) >"$kne_log" 2>&1
+kne_rc=$?
+cat "$kne_log"
+echo "Rückgabewert: $kne_rc"
+
 # What the run left behind.
 echo
 echo "== Ergebnis"
@@ -95,6 +108,10 @@ echo "Übernommene Kassenbucheinträge (Fibu): $(count "$demo/wawi-demo.sqlite" 
 echo "Dateien in $demo/DATEV/:"
 ls -l "$demo/DATEV/" | sed -n '2,$p'
 [ -n "$(ls -A "$demo/DATEV/")" ] || echo "  (keine)"
+echo "KNE-Dateien in $demo/DATEV-KNE/ (EV01 Steuerdatei, ED00001 Konten, ED00002 Buchungen):"
+ls -l "$demo/DATEV-KNE/" | sed -n '2,$p'
+[ -n "$(ls -A "$demo/DATEV-KNE/")" ] || echo "  (keine)"
+[ $kne_rc -eq 0 ] || fail "fibu-kne endete mit $kne_rc (Protokoll: $kne_log)"
 
 # The same demo data in DATEV's current layout: a second program directory imports them and
 # exports the EXTF 700 set (with EXTF_Debitoren_Kreditoren.csv) into DATEV/700/ beside the 510 set.
@@ -131,4 +148,4 @@ if [ $rc -ne 0 ]; then
   fail "fibu -INAUS endete mit $rc (Protokoll: $log)"
 fi
 echo
-echo "Demo fertig: $demo"
+echo "Demo fertig: $demo (DATEV-Dateien in $demo/DATEV/, KNE-Satz in $demo/DATEV-KNE/)"
