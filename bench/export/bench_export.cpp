@@ -2,7 +2,9 @@
 // the same work with plain C statements) measured in the same run, printed as RATIO lines:
 //   EXTF booking batch of 1,000,000 bookings referring to 250,000 orders in MariaDB, with the
 //   export marks (target: at most 10 s), and the plain text export of the same journal
-//   (target: at most 5 s). The journal is the shipped template on SQLite. Without
+//   (target: at most 5 s). Right after each EXTF run the same journal is written as KNE and as
+//   OBE files with the marks (target: at most 1.5 times that EXTF run; RATIO kne_/obe_ lines
+//   give the best KNE/OBE run against the best EXTF run). The journal is the shipped template on SQLite. Without
 //   FIBU_TEST_MARIADB the benchmark starts its own MariaDB server on 127.0.0.1.
 //   Each export runs three times on the same data (marks reset in between); the EXTF runs also
 //   print the time per phase of the booking loop.
@@ -11,6 +13,7 @@
 #include "dataaccess/tqemconnection.h"
 #include "demodata/wawischema.h"
 #include "export/ascexport.h"
+#include "export/datevsatzexport.h"
 #include "export/extfexport.h"
 #include "export/wawinachschlag.h"
 #include "store/feedback.h"
@@ -203,6 +206,7 @@ int main(int argc, char** argv)
         o.unbeaufsichtigt = true;
         Feedback feedback;
         double extfBest = 1e30, extfBodenBest = 1e30, ascBest = 1e30, ascBodenBest = 1e30;
+        double satzBest[2] = {1e30, 1e30};  // KNE, OBE
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
             markenZuruecksetzen(journal);
             const qint64 bodenCpu = cpuMs();
@@ -239,6 +243,30 @@ int main(int argc, char** argv)
             QDir(dir.filePath(QStringLiteral("Archiv"))).removeRecursively();
             if (lauf == 1 && !behalten.isEmpty())
                 QFile::copy(dir.filePath(kDateiBuchungen), QDir(behalten).filePath(kDateiBuchungen));
+
+            // The fixed-record formats on the same journal in the same run: at most 1.5 times EXTF.
+            const qint64 extfMs = ms;
+            for (const DatevFormat format : {DatevFormat::Kne, DatevFormat::Obe}) {
+                const bool kne = format == DatevFormat::Kne;
+                markenZuruecksetzen(journal);
+                WaWiNachschlag satzWawi(conn);
+                DatevSatzExport satz(format, journal, satzWawi, o, feedback);
+                t.restart();
+                const qint64 satzCpu = cpuMs();
+                const bool satzOk = satz.lauf();
+                const qint64 satzMs = t.elapsed();
+                satzBest[kne ? 0 : 1] = std::min(satzBest[kne ? 0 : 1], satzMs / 1000.0);
+                zeigen(qPrintable(QStringLiteral("%1 mit Exportmarken #%2").arg(kne ? "KNE" : "OBE").arg(lauf)), satzMs,
+                       cpuMs() - satzCpu, extfMs * 3 / 2, dir.filePath(DatevSatz::dateiName(format, 1)));
+                std::printf("  %s / EXTF dieses Laufs: %.2f\n", kne ? "KNE" : "OBE",
+                            extfMs > 0 ? double(satzMs) / double(extfMs) : 0.0);
+                q.exec(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Export=1"));
+                q.next();
+                std::printf("  markiert: %lld von %d%s\n", q.value(0).toLongLong(), buchungen, satzOk ? "" : " (FEHLER)");
+                if (!satzOk || q.value(0).toLongLong() != buchungen)
+                    rc = 1;
+                QDir(dir.filePath(QStringLiteral("Archiv"))).removeRecursively();
+            }
         }
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
             const qint64 bodenCpu = cpuMs();
@@ -265,6 +293,8 @@ int main(int argc, char** argv)
         const QByteArray n = QByteArray::number(buchungen);
         verhaeltnisMelden(("extf_" + n).constData(), extfBest, extfBodenBest);
         verhaeltnisMelden(("ascii_" + n).constData(), ascBest, ascBodenBest);
+        verhaeltnisMelden(("kne_zu_extf_" + n).constData(), satzBest[0], extfBest);
+        verhaeltnisMelden(("obe_zu_extf_" + n).constData(), satzBest[1], extfBest);
         journal.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("DateVBench"));
