@@ -102,7 +102,7 @@ void TstDatasetSqlite::init()
     program = std::make_unique<testsupport::TempProgramDir>(false);
     dir = std::make_unique<QTemporaryDir>();
     conn = std::make_unique<TQemConnection>();
-    conn->SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir->filePath(QStringLiteral("wawi.sqlite")));
+    conn->SetConnectionString(testsupport::newSqliteConnection(dir->filePath(QStringLiteral("wawi.sqlite"))));
     conn->Open();
     QCOMPARE(conn->SERVER_TYPE, 3);
     for (const char* statement : schema)

@@ -96,6 +96,7 @@ void TstVerbindungstext::pruefen()
 void TstVerbindungstext::verbindet()
 {
     QTemporaryDir dir;
+    testsupport::newSqliteConnection(dir.filePath(QStringLiteral("w.sqlite")));
     Verbindungstext datei{Verbindungstext::Art::SQLite, {}, 0, dir.filePath(QStringLiteral("w.sqlite")), {}, {}};
     TQemConnection c;
     c.SetConnectionString(datei.text());

@@ -24,7 +24,7 @@ public:
             maria_ = std::make_unique<testsupport::TestMariaDb>();
             conn.SetConnectionString(maria_->connectionString());
         } else {
-            conn.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir_.filePath(QStringLiteral("w.sqlite")));
+            conn.SetConnectionString(testsupport::newSqliteConnection(dir_.filePath(QStringLiteral("w.sqlite"))));
         }
         conn.Open();
         conn.OnStatement = [this](const QString& s) { log << s; };

@@ -167,4 +167,12 @@ OwnMariaDb::~OwnMariaDb()
     qunsetenv("FIBU_TEST_MARIADB");
 }
 
+QString newSqliteConnection(const QString& path)
+{
+    QFile datei(path);
+    if (!datei.exists() && datei.open(QIODevice::WriteOnly))
+        datei.close();
+    return QStringLiteral("Provider=SQLite;Data Source=") + path;
+}
+
 }  // namespace testsupport

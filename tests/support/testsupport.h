@@ -39,6 +39,10 @@ private:
 // Copies a directory tree; returns false on the first failure.
 bool copyDirectory(const QString& from, const QString& to);
 
+// The connection string of a new, empty SQLite database at path (the file is created: the
+// connection refuses a missing file rather than creating one).
+QString newSqliteConnection(const QString& path);
+
 class TestMariaDb {
 public:
     // True when FIBU_TEST_MARIADB names a server.
