@@ -16,11 +16,11 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer.
+# Every test.
 check: build
 	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
-	@$(MAKE) --no-print-directory check-san
 
+# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
 check-san: deps
 	@cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFIBU_SANITIZE=ON -DFIBU_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(SANBUILD) -j $(JOBS)
