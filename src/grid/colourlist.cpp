@@ -19,37 +19,37 @@ std::optional<int> wholeNumber(const QString& text)
 
 GridFontSpec GridFontSpec::parse(const QString& text)
 {
-    GridFontSpec spec;
+    GridFontSpec schrift;
     const QStringList parts = text.split(QLatin1Char(';'));
-    spec.name = parts.value(0).trimmed();
-    spec.charset = wholeNumber(parts.value(1));
-    spec.colour = GridColor::fromText(parts.value(2));
-    spec.height = wholeNumber(parts.value(3));
-    spec.size = wholeNumber(parts.value(4));
-    if (spec.size && *spec.size <= 0)
-        spec.size.reset();
+    schrift.name = parts.value(0).trimmed();
+    schrift.charset = wholeNumber(parts.value(1));
+    schrift.colour = GridColor::fromText(parts.value(2));
+    schrift.height = wholeNumber(parts.value(3));
+    schrift.size = wholeNumber(parts.value(4));
+    if (schrift.size && *schrift.size <= 0)
+        schrift.size.reset();
     const QString styles = parts.value(5);
-    spec.bold = styles.contains(QLatin1String("fsBold"));
-    spec.italic = styles.contains(QLatin1String("fsItalic"));
-    spec.underline = styles.contains(QLatin1String("fsUnderline"));
-    spec.strikeout = styles.contains(QLatin1String("fsStrikeout"));
-    return spec;
+    schrift.bold = styles.contains(QLatin1String("fsBold"));
+    schrift.italic = styles.contains(QLatin1String("fsItalic"));
+    schrift.underline = styles.contains(QLatin1String("fsUnderline"));
+    schrift.strikeout = styles.contains(QLatin1String("fsStrikeout"));
+    return schrift;
 }
 
 GridFontSpec GridFontSpec::of(const QFont& font, GridColor colour)
 {
-    GridFontSpec spec;
-    spec.name = font.family();
-    spec.charset = 1;  // the default character set
-    spec.colour = colour;
+    GridFontSpec schrift;
+    schrift.name = font.family();
+    schrift.charset = 1;  // the default character set
+    schrift.colour = colour;
     const int points = font.pointSize() > 0 ? font.pointSize() : 9;
-    spec.size = points;
-    spec.height = -((points * 96 + 36) / 72);
-    spec.bold = font.bold();
-    spec.italic = font.italic();
-    spec.underline = font.underline();
-    spec.strikeout = font.strikeOut();
-    return spec;
+    schrift.size = points;
+    schrift.height = -((points * 96 + 36) / 72);
+    schrift.bold = font.bold();
+    schrift.italic = font.italic();
+    schrift.underline = font.underline();
+    schrift.strikeout = font.strikeOut();
+    return schrift;
 }
 
 QString GridFontSpec::toText() const

@@ -130,9 +130,9 @@ void TDBGridDesigner::applyColours()
             grid->SetColorH(*c);
         if (const auto c = colours_.colour(QStringLiteral("Color3")))
             grid->SetFontColor(*c);
-        if (const auto spec = colours_.font()) {
+        if (const auto schrift = colours_.font()) {
             QFont font = grid->font();
-            spec->applyTo(font);
+            schrift->applyTo(font);
             grid->setFont(font);
         }
         grid->markDefaultColoursDone();

@@ -91,12 +91,12 @@ void TstLayoutFiles::fontSpec()
     QFETCH(QString, name);
     QFETCH(int, size);
     QFETCH(bool, italic);
-    const GridFontSpec spec = GridFontSpec::parse(text);
-    QCOMPARE(spec.name, name);
-    QCOMPARE(spec.size.value_or(-1), size);
-    QCOMPARE(spec.italic, italic);
+    const GridFontSpec schrift = GridFontSpec::parse(text);
+    QCOMPARE(schrift.name, name);
+    QCOMPARE(schrift.size.value_or(-1), size);
+    QCOMPARE(schrift.italic, italic);
     QFont font(QStringLiteral("Sans"), 12);
-    spec.applyTo(font);
+    schrift.applyTo(font);
     QCOMPARE(font.pointSize(), size > 0 ? size : 12);
 }
 
