@@ -141,7 +141,7 @@ void benchSqlite()
 {
     QTemporaryDir dir;
     TQemConnection conn;
-    conn.SetConnectionString(QStringLiteral("Provider=SQLite;Data Source=") + dir.filePath(QStringLiteral("bench.sqlite")));
+    conn.SetConnectionString(testsupport::newSqliteConnection(dir.filePath(QStringLiteral("bench.sqlite"))));
     conn.Open();
     if (!fill(conn.Database(), false)) {
         std::printf("SQLite: could not fill the table, skipped\n");
