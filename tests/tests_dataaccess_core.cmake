@@ -3,3 +3,4 @@ fibu_add_test(NAME tst_connection SOURCES ${CMAKE_CURRENT_LIST_DIR}/dataaccess_c
 fibu_add_test(NAME tst_dataset_sqlite SOURCES ${CMAKE_CURRENT_LIST_DIR}/dataaccess_core/tst_dataset_sqlite.cpp LIBS fibu_dataaccess)
 fibu_add_test(NAME tst_query_mariadb SOURCES ${CMAKE_CURRENT_LIST_DIR}/dataaccess_core/tst_query_mariadb.cpp LIBS fibu_dataaccess MARIADB)
 fibu_add_test(NAME tst_leseabfrage SOURCES ${CMAKE_CURRENT_LIST_DIR}/dataaccess_core/tst_leseabfrage.cpp LIBS fibu_dataaccess)
+fibu_add_test(NAME tst_datenbankfehler SOURCES ${CMAKE_CURRENT_LIST_DIR}/dataaccess_core/tst_datenbankfehler.cpp LIBS fibu_dataaccess)

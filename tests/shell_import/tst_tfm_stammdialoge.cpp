@@ -129,7 +129,8 @@ void TstTfmStammdialoge::mwstEinDuplicateCodeKept()
     dialog.BitBtn1->click();
     QVERIFY(dialog.isVisible());
     QCOMPARE(klicker.meldungen.size(), 1);
-    QVERIFY(klicker.meldungen.first().startsWith(QStringLiteral("Der Datensatz konnte nicht gespeichert werden.")));
+    QCOMPARE(klicker.meldungen.first(), QStringLiteral("Der Datensatz konnte nicht gespeichert werden.\n"
+                                                       "Der MwSt-Schlüssel 1 ist schon vorhanden."));
     QVERIFY(m->isDirty());
     QVERIFY(m->setData(m->index(neu, spalte(m, "MWSTSATZ")), 43));
     dialog.BitBtn1->click();

@@ -1,11 +1,14 @@
 #include "shell/import/datensatznavigator.h"
 
+#include "dataaccess/datenbankfehler.h"
+
 #include <QAbstractItemView>
 #include <QApplication>
 #include <QHBoxLayout>
 #include <QItemSelectionModel>
 #include <QMessageBox>
 #include <QSqlError>
+#include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QToolButton>
 
@@ -53,6 +56,13 @@ QToolButton* Datensatznavigator::knopf(const QString& text, const QString& hinwe
     return b;
 }
 
+bool Datensatznavigator::laden(const QString& tabelle)
+{
+    if (model_->select())
+        return true;
+    return fehlschlag(QStringLiteral("Die Tabelle %1 konnte nicht geöffnet werden.").arg(tabelle));
+}
+
 int Datensatznavigator::aktuelleZeile() const
 {
     return view_->currentIndex().row();
@@ -67,10 +77,35 @@ void Datensatznavigator::gehe(int zeile)
     view_->setCurrentIndex(model_->index(zeile, spalte));
 }
 
+// The refused row is the changed one, which need not be the current one when a row change
+// posts it.
+int Datensatznavigator::geaenderteZeile() const
+{
+    for (int zeile = 0; zeile < model_->rowCount(); ++zeile) {
+        if (model_->isDirty(model_->index(zeile, 0)))
+            return zeile;
+    }
+    return aktuelleZeile();
+}
+
+// What failed, then why in words, with the driver's text behind "Details".
 bool Datensatznavigator::fehlschlag(const QString& was)
 {
-    letzterFehler_ = model_->lastError().text();
-    QMessageBox::warning(this, window()->windowTitle(), was + QStringLiteral("\n") + letzterFehler_);
+    const Datenbankfehler fehler(model_->lastError());
+    const int zeile = geaenderteZeile();
+    Feldbenennung benennung;
+    benennung.titel = [this](const QString& feld) {
+        const int spalte = model_->fieldIndex(feld);
+        return spalte < 0 ? feld : model_->headerData(spalte, Qt::Horizontal).toString();
+    };
+    benennung.wert = [this, zeile](const QString& feld) { return model_->record(zeile).value(feld).toString(); };
+    benennung.eintrag = eintragBenennen;
+    const QString satz = fehler.satz(benennung);
+    letzterFehler_ = satz.isEmpty() ? fehler.detail() : satz;
+    QMessageBox box(QMessageBox::Warning, window()->windowTitle(),
+                    satz.isEmpty() ? was : was + QStringLiteral("\n") + satz, QMessageBox::Ok, this);
+    box.setDetailedText(fehler.detail());
+    box.exec();
     return false;
 }
 

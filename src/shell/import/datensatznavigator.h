@@ -4,7 +4,7 @@
 //
 // The model is set to OnRowChange: a row is posted when the user leaves it, with "Speichern",
 // and by speichern() when the dialog closes; a post the database rejects is reported in a
-// message box and the row stays changed. Neither model nor view is owned.
+// message box (what failed, why in words, the driver's text as detail) and the row stays changed. Neither model nor view is owned.
 //
 // Call sequence: Datensatznavigator nav(model, view, parent); ...; if (!nav.speichern()) keep
 // the dialog open. bestaetigen (default true) asks "Datensatz löschen?" before deleting.
@@ -22,6 +22,8 @@ class Datensatznavigator : public QWidget {
 public:
     Datensatznavigator(QSqlTableModel* model, QAbstractItemView* view, QWidget* parent = nullptr);
 
+    // Reads the table; false (after a message naming tabelle) when it cannot be opened.
+    bool laden(const QString& tabelle);
     int aktuelleZeile() const;
     void gehe(int zeile);
     // Appends an empty row and makes it current; false when the pending row could not be posted.
@@ -36,7 +38,10 @@ public:
     // Called before a row is posted or left: edit fields beside the grid hand their text to the
     // model here (QDataWidgetMapper::submit).
     std::function<void()> bearbeitungUebernehmen;
-    // The last database error of a post or delete (empty after a success).
+    // Names a row by the value of a key field as the subject of a sentence ("Der MwSt-Schlüssel
+    // 5"), for the message when the table refuses a duplicate; empty: a neutral wording.
+    std::function<QString(const QString& feld, const QString& wert)> eintragBenennen;
+    // Why the last post or delete failed, in words (empty after a success).
     QString letzterFehler() const { return letzterFehler_; }
 
 signals:
@@ -45,6 +50,7 @@ signals:
 private:
     QToolButton* knopf(const QString& text, const QString& hinweis);
     bool fehlschlag(const QString& was);
+    int geaenderteZeile() const;
     void bearbeitungAbschliessen();
 
     QSqlTableModel* model_;

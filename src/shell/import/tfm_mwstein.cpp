@@ -8,10 +8,8 @@
 
 #include <QHeaderView>
 #include <QHBoxLayout>
-#include <QMessageBox>
 #include <QPushButton>
 #include <QShowEvent>
-#include <QSqlError>
 #include <QSqlRecord>
 #include <QSqlTableModel>
 #include <QVBoxLayout>
@@ -56,6 +54,11 @@ TFM_MwStEin::TFM_MwStEin(QWidget* parent, const QSqlDatabase& datenbank) : QDial
     DBGrid1->SetDefaultRowHeight(DBGrid1->fontMetrics().height() + 8);
     DBGrid1->setReload([this] { Table1->select(); });
     DBNavigator1 = new Datensatznavigator(Table1, DBGrid1);
+    DBNavigator1->eintragBenennen = [](const QString& feld, const QString& wert) {
+        return feld.compare(QLatin1String("MWSTSATZ"), Qt::CaseInsensitive) == 0 && !wert.isEmpty()
+            ? QStringLiteral("Der MwSt-Schlüssel %1").arg(wert)
+            : QString();
+    };
     BitBtn1 = new QPushButton(QStringLiteral("&Schließen"));
     connect(BitBtn1, &QPushButton::clicked, this, &QDialog::accept);
 
@@ -101,12 +104,8 @@ void TFM_MwStEin::tabelleOeffnen()
     const int schluessel = Table1->fieldIndex(QStringLiteral("MWSTSATZ"));
     if (schluessel >= 0)
         Table1->setSort(schluessel, Qt::AscendingOrder);
-    if (!Table1->select()) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Die Tabelle MWSTEIN.DB konnte nicht geöffnet werden.\n")
-                                 + Table1->lastError().text());
+    if (!DBNavigator1->laden(QStringLiteral("MWSTEIN.DB")))
         return;
-    }
     spaltenOrdnen();
     DBNavigator1->gehe(0);
 }

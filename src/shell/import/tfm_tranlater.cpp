@@ -25,7 +25,6 @@
 #include <QRegularExpressionValidator>
 #include <QShortcut>
 #include <QShowEvent>
-#include <QSqlError>
 #include <QSqlTableModel>
 #include <QMenu>
 #include <QVBoxLayout>
@@ -172,12 +171,8 @@ void TFM_Tranlater::tabelleOeffnen()
     const int dKonto = Tbl_KoTrans->fieldIndex(QStringLiteral("D_Konto"));
     if (dKonto >= 0)
         Tbl_KoTrans->setSort(dKonto, Qt::AscendingOrder);
-    if (!Tbl_KoTrans->select()) {
-        QMessageBox::warning(this, windowTitle(),
-                             QStringLiteral("Die Tabelle KoTrans.db konnte nicht geöffnet werden.\n")
-                                 + Tbl_KoTrans->lastError().text());
+    if (!DBNavigator1->laden(QStringLiteral("KoTrans.db")))
         return;
-    }
     const int land = Tbl_KoTrans->fieldIndex(QStringLiteral("Land"));
     const int aKonto = Tbl_KoTrans->fieldIndex(QStringLiteral("A_Konto"));
     const int bemerkung = Tbl_KoTrans->fieldIndex(QStringLiteral("Bemerkung"));

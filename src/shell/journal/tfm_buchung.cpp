@@ -1,5 +1,6 @@
 #include "shell/journal/tfm_buchung.h"
 
+#include "dataaccess/datenbankfehler.h"
 #include "grid/gridtableview.h"
 #include "grid/sqlpagemodel.h"
 #include "grid/tdbbgrid.h"
@@ -415,7 +416,8 @@ void TFM_Buchung::insertBooking()
     insert.addBindValue(einstellungen().Qem_Programm);
     insert.addBindValue(einstellungen().Aktiv_Mandant);
     if (!insert.exec()) {
-        feedback_->message(insert.lastError().text(), MessageKind::Error);
+        feedback_->message(Datenbankfehler(insert.lastError()).meldung(QStringLiteral("Die Buchung konnte nicht angelegt werden.")),
+                           MessageKind::Error);
         return;
     }
     journal_->refresh();

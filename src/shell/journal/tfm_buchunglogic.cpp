@@ -1,5 +1,6 @@
 #include "shell/journal/tfm_buchunglogic.h"
 
+#include "dataaccess/datenbankfehler.h"
 #include "dataaccess/eqemdatabaseerror.h"
 #include "store/einstellungen.h"
 #include "store/feedback.h"
@@ -14,6 +15,15 @@
 
 namespace {
 
+// Why the journal refused, in words, with the driver's text in parentheses.
+std::string fehlerText(const QSqlError& error)
+{
+    const Datenbankfehler fehler(error);
+    const QString satz = fehler.satz();
+    return (satz.isEmpty() ? fehler.detail() : satz + QStringLiteral("\n(") + fehler.detail() + QLatin1Char(')'))
+        .toStdString();
+}
+
 // A local transaction that rolls back unless committed.
 class LokaleTransaktion {
 public:
@@ -26,7 +36,7 @@ public:
     void commit()
     {
         if (open_ && !db_.commit())
-            throw std::runtime_error(db_.lastError().text().toStdString());
+            throw std::runtime_error(fehlerText(db_.lastError()));
         open_ = false;
     }
 
@@ -128,7 +138,7 @@ bool TFM_BuchungLogic::TBL_BuchungBeforeDelete(const QSqlRecord& b)
         const QString sql = QStringLiteral("SELECT * FROM Buchungen WHERE (PrgNr=") + QString::number(prgNr)
             + QStringLiteral(") AND (Auftrag=") + QString::number(auftrag) + QLatin1Char(')');
         if (!vorgang.exec(sql))
-            throw std::runtime_error(vorgang.lastError().text().toStdString());
+            throw std::runtime_error(fehlerText(vorgang.lastError()));
         QVector<qint64> andere;
         while (vorgang.next()) {
             const qint64 k = vorgang.value(0).toLongLong();
@@ -166,7 +176,7 @@ void TFM_BuchungLogic::loescheBuchung(qint64 buchNr)
     del.prepare(QStringLiteral("DELETE FROM Buchungen WHERE BuchNr = ?"));
     del.addBindValue(buchNr);
     if (!del.exec())
-        throw std::runtime_error(del.lastError().text().toStdString());
+        throw std::runtime_error(fehlerText(del.lastError()));
 }
 
 int TFM_BuchungLogic::Action_DeleteExport()
@@ -179,7 +189,7 @@ int TFM_BuchungLogic::Action_DeleteExport()
         QSqlQuery walk(local_);
         walk.setForwardOnly(true);
         if (!walk.exec(QStringLiteral("SELECT BuchNr, Export FROM Buchungen ORDER BY BuchNr DESC")))
-            throw std::runtime_error(walk.lastError().text().toStdString());
+            throw std::runtime_error(fehlerText(walk.lastError()));
         QVector<qint64> exportiert;
         while (walk.next()) {
             if (walk.value(1).toBool())
