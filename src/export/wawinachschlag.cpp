@@ -1,5 +1,6 @@
 #include "export/wawinachschlag.h"
 
+#include "dataaccess/datenbankfehler.h"
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemtable.h"
 #include "export/buchungsauswahl.h"
@@ -14,6 +15,7 @@
 namespace {
 
 constexpr int kJeAbfrage = 1000;
+const QString kLesefehler = QStringLiteral("Die Warenwirtschaft kann nicht gelesen werden.");
 
 QString platzhalter(qsizetype n)
 {
@@ -42,7 +44,7 @@ void inListen(TQemConnection& conn, const QString& sql, const QString& tail, con
         if (&q == &rest || !vollBereit) {
             const QString text = sql + QLatin1Char('(') + platzhalter(n) + QLatin1Char(')') + tail;
             if (!q.prepare(text))
-                throw ExportError(q.lastError().text());
+                throw ExportError(Datenbankfehler(q.lastError()).meldung(kLesefehler));
             vollBereit = vollBereit || &q == &voll;
         }
         conn.NoteStatement(q.lastQuery());
@@ -52,7 +54,7 @@ void inListen(TQemConnection& conn, const QString& sql, const QString& tail, con
         for (qsizetype k = 0; k < n; ++k)
             q.bindValue(p++, QVariant::fromValue(keys.at(start + k)));
         if (!q.exec())
-            throw ExportError(q.lastError().text());
+            throw ExportError(Datenbankfehler(q.lastError()).meldung(kLesefehler));
         while (q.next())
             row(q);
     }

@@ -9,6 +9,9 @@
 #include "exportfixture.h"
 #include "extfreader.h"
 
+#include <QDir>
+#include <QSqlError>
+
 #include <QtTest>
 
 using namespace exportfixture;
@@ -51,6 +54,7 @@ private slots:
     void demoLookups();
     void batchesAsSingleLookups_data() { demoLookups_data(); }
     void batchesAsSingleLookups();
+    void missingOrderFieldExportsNothing();
 };
 
 void TstExtfWawi::demoLookups_data()
@@ -219,3 +223,40 @@ void TstExtfWawi::batchesAsSingleLookups()
 
 QTEST_GUILESS_MAIN(TstExtfWawi)
 #include "tst_extfwawi.moc"
+
+// An order table without a field the lookup reads fails the whole export with a message that
+// names the field: no file, no marks, also for the bookings that need no order.
+void TstExtfWawi::missingOrderFieldExportsNothing()
+{
+    World w(Wawi::SQLite);
+    QString error;
+    QSqlDatabase db = w.wawi();
+    QVERIFY2(DemoDaten::fill(db, {}, &error), qPrintable(error));
+    const int auftrag = auftragZu(w, "50013");
+    QSqlQuery ddl(w.wawi());
+    QVERIFY2(ddl.exec(QStringLiteral("ALTER TABLE Auftrag DROP COLUMN Faktor")), qPrintable(ddl.lastError().text()));
+    Buchung b;
+    b.soll = 1200; b.haben = 8400; b.auftrag = 0;
+    w.buchen(b);
+    b.soll = 12345; b.auftrag = auftrag;
+    w.buchen(b);
+
+    ExportOptionen o;
+    o.von = QDate(2024, 1, 1);
+    o.bis = QDate(2024, 12, 31);
+    o.verzeichnis = w.out();
+    o.beraterNr = QStringLiteral("29098");
+    o.mandantNr = QStringLiteral("55003");
+    o.aktivMandant = 1;
+    o.unbeaufsichtigt = true;
+    Recorder rec;
+    WaWiNachschlag wawi(w.conn);
+    ExtfExport run(w.journal(), wawi, o, rec);
+    QVERIFY(!run.DateV_EXTF_Export());
+    const QString gemeldet = (rec.messages + rec.lines).join(QLatin1Char('\n'));
+    QVERIFY2(gemeldet.contains(QStringLiteral("Das Feld Faktor fehlt in der Tabelle.")), qPrintable(gemeldet));
+    QVERIFY(QDir(w.out()).entryList(QDir::Files).isEmpty());
+    QSqlQuery markiert(w.journal());
+    QVERIFY(markiert.exec(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Export <> 0")) && markiert.next());
+    QCOMPARE(markiert.value(0).toInt(), 0);
+}
