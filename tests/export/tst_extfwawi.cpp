@@ -44,6 +44,19 @@ int fibuIndexe(const World& w)
         .toInt();
 }
 
+// The 2024 period of the demo bookings, written unattended to the world's output folder.
+ExportOptionen optionen(const World& w)
+{
+    ExportOptionen o;
+    o.von = QDate(2024, 1, 1);
+    o.bis = QDate(2024, 12, 31);
+    o.verzeichnis = w.out();
+    o.beraterNr = QStringLiteral("29098");
+    o.mandantNr = QStringLiteral("55003");
+    o.unbeaufsichtigt = true;
+    return o;
+}
+
 }  // namespace
 
 class TstExtfWawi : public QObject {
@@ -92,15 +105,9 @@ void TstExtfWawi::demoLookups()
     b.soll = 20002; b.haben = 12345; b.auftrag = 0;      // an account of client 2 only
     w.buchen(b);
 
-    ExportOptionen o;
-    o.von = QDate(2024, 1, 1);
-    o.bis = QDate(2024, 12, 31);
-    o.verzeichnis = w.out();
-    o.beraterNr = QStringLiteral("29098");
-    o.mandantNr = QStringLiteral("55003");
+    ExportOptionen o = optionen(w);
     o.mitKonten = true;
     o.aktivMandant = 1;
-    o.unbeaufsichtigt = true;
     Recorder rec;
     for (int lauf = 0; lauf < 2; ++lauf) {  // the second run finds the index in place
         WaWiNachschlag wawi(w.conn);
@@ -169,13 +176,7 @@ void TstExtfWawi::batchesAsSingleLookups()
         w.buchen(muster(i));
     QVERIFY(w.journal().commit());
 
-    ExportOptionen o;
-    o.von = QDate(2024, 1, 1);
-    o.bis = QDate(2024, 12, 31);
-    o.verzeichnis = w.out();
-    o.beraterNr = QStringLiteral("29098");
-    o.mandantNr = QStringLiteral("55003");
-    o.unbeaufsichtigt = true;
+    ExportOptionen o = optionen(w);
     Recorder rec;
     WaWiNachschlag wawi(w.conn);
     ExtfExport run(w.journal(), wawi, o, rec);
@@ -241,14 +242,8 @@ void TstExtfWawi::missingOrderFieldExportsNothing()
     b.soll = 12345; b.auftrag = auftrag;
     w.buchen(b);
 
-    ExportOptionen o;
-    o.von = QDate(2024, 1, 1);
-    o.bis = QDate(2024, 12, 31);
-    o.verzeichnis = w.out();
-    o.beraterNr = QStringLiteral("29098");
-    o.mandantNr = QStringLiteral("55003");
+    ExportOptionen o = optionen(w);
     o.aktivMandant = 1;
-    o.unbeaufsichtigt = true;
     Recorder rec;
     WaWiNachschlag wawi(w.conn);
     ExtfExport run(w.journal(), wawi, o, rec);

@@ -1,6 +1,7 @@
 #include "shell/import/datensatznavigator.h"
 
 #include "dataaccess/datenbankfehler.h"
+#include "store/lokaledatenbank.h"
 
 #include <QAbstractItemView>
 #include <QApplication>
@@ -56,8 +57,12 @@ QToolButton* Datensatznavigator::knopf(const QString& text, const QString& hinwe
     return b;
 }
 
-bool Datensatznavigator::laden(const QString& tabelle)
+bool Datensatznavigator::laden(const QString& tabelle, const QString& sortierfeld)
 {
+    model_->setTable(LokalerTabellenname(tabelle, model_->database()));
+    const int sortierung = model_->fieldIndex(sortierfeld);
+    if (sortierung >= 0)
+        model_->setSort(sortierung, Qt::AscendingOrder);
     if (model_->select())
         return true;
     return fehlschlag(QStringLiteral("Die Tabelle %1 konnte nicht geöffnet werden.").arg(tabelle));

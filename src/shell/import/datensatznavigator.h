@@ -22,8 +22,9 @@ class Datensatznavigator : public QWidget {
 public:
     Datensatznavigator(QSqlTableModel* model, QAbstractItemView* view, QWidget* parent = nullptr);
 
-    // Reads the table; false (after a message naming tabelle) when it cannot be opened.
-    bool laden(const QString& tabelle);
+    // Reads the local table tabelle sorted by sortierfeld; false (after a message naming the
+    // table) when it cannot be opened.
+    bool laden(const QString& tabelle, const QString& sortierfeld);
     int aktuelleZeile() const;
     void gehe(int zeile);
     // Appends an empty row and makes it current; false when the pending row could not be posted.

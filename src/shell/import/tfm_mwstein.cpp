@@ -4,7 +4,6 @@
 #include "grid/tdbbgriddelegate.h"
 #include "shell/import/datensatznavigator.h"
 #include "shell/import/zahlendelegate.h"
-#include "store/lokaledatenbank.h"
 
 #include <QHeaderView>
 #include <QHBoxLayout>
@@ -100,11 +99,7 @@ void TFM_MwStEin::showEvent(QShowEvent* event)
 
 void TFM_MwStEin::tabelleOeffnen()
 {
-    Table1->setTable(LokalerTabellenname(QStringLiteral("MWSTEIN.DB"), Table1->database()));
-    const int schluessel = Table1->fieldIndex(QStringLiteral("MWSTSATZ"));
-    if (schluessel >= 0)
-        Table1->setSort(schluessel, Qt::AscendingOrder);
-    if (!DBNavigator1->laden(QStringLiteral("MWSTEIN.DB")))
+    if (!DBNavigator1->laden(QStringLiteral("MWSTEIN.DB"), QStringLiteral("MWSTSATZ")))
         return;
     spaltenOrdnen();
     DBNavigator1->gehe(0);

@@ -9,7 +9,6 @@
 #include "shell/import/datensatznavigator.h"
 #include "shell/import/zahlendelegate.h"
 #include "store/einstellungen.h"
-#include "store/lokaledatenbank.h"
 
 #include <QComboBox>
 #include <QDir>
@@ -167,12 +166,9 @@ void TFM_Tranlater::laenderLaden()
 
 void TFM_Tranlater::tabelleOeffnen()
 {
-    Tbl_KoTrans->setTable(LokalerTabellenname(QStringLiteral("KoTrans.db"), Tbl_KoTrans->database()));
-    const int dKonto = Tbl_KoTrans->fieldIndex(QStringLiteral("D_Konto"));
-    if (dKonto >= 0)
-        Tbl_KoTrans->setSort(dKonto, Qt::AscendingOrder);
-    if (!DBNavigator1->laden(QStringLiteral("KoTrans.db")))
+    if (!DBNavigator1->laden(QStringLiteral("KoTrans.db"), QStringLiteral("D_Konto")))
         return;
+    const int dKonto = Tbl_KoTrans->fieldIndex(QStringLiteral("D_Konto"));
     const int land = Tbl_KoTrans->fieldIndex(QStringLiteral("Land"));
     const int aKonto = Tbl_KoTrans->fieldIndex(QStringLiteral("A_Konto"));
     const int bemerkung = Tbl_KoTrans->fieldIndex(QStringLiteral("Bemerkung"));
