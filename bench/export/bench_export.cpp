@@ -145,6 +145,19 @@ void spitzeZuruecksetzen()
         f.write("5");
 }
 
+// Under `perf record -D -1 --control fifo:CTL`, FIBU_PERF_CTL=CTL profiles the project's runs
+// alone; FIBU_PERF_LAUF=extf|kne|obe|ascii narrows that to one format.
+void perfSchalten(const char* lauf, const char* befehl)
+{
+    const QString fifo = qEnvironmentVariable("FIBU_PERF_CTL");
+    const QString nur = qEnvironmentVariable("FIBU_PERF_LAUF");
+    if (fifo.isEmpty() || (!nur.isEmpty() && nur != QLatin1String(lauf)))
+        return;
+    QFile f(fifo);
+    if (f.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+        f.write(QByteArray(befehl) + '\n');
+}
+
 void markenZuruecksetzen(QSqlDatabase& journal)
 {
     QSqlQuery reset(journal);
@@ -156,6 +169,16 @@ void zeigen(const char* was, qint64 ms, qint64 cpu, qint64 ziel, const QString& 
     std::printf("%-40s %7lld ms, CPU %6lld ms (Ziel %lld ms, %lld Bytes) -> %s\n", was, static_cast<long long>(ms),
                 static_cast<long long>(cpu), static_cast<long long>(ziel),
                 static_cast<long long>(QFileInfo(datei).size()), ms <= ziel ? "erreicht" : "ZU LANGSAM");
+    std::fflush(stdout);
+}
+
+// The all-or-nothing protocol's own time (temporary names, syncs, the record of pending
+// renames, the renames): what a plain write-and-mark would not do, as a share of the run.
+void protokollZeigen(qint64 protokollNs, qint64 laufMs)
+{
+    const double anteil = laufMs > 0 ? protokollNs / 1e4 / laufMs : 0.0;
+    std::printf("  Protokoll %lld ms (%.1f %% des Laufs, Ziel <= 10 %%) -> %s\n",
+                static_cast<long long>(protokollNs / 1000000), anteil, anteil <= 10.0 ? "erreicht" : "ZU TEUER");
     std::fflush(stdout);
 }
 
@@ -224,7 +247,9 @@ int main(int argc, char** argv)
             spitzeZuruecksetzen();
             t.restart();
             const qint64 cpu = cpuMs();
+            perfSchalten("extf", "enable");
             const bool ok = run.DateV_EXTF_Export();
+            perfSchalten("extf", "disable");
             const qint64 ms = t.elapsed();
             extfBest = std::min(extfBest, ms / 1000.0);
             zeigen(qPrintable(QStringLiteral("EXTF-Buchungsstapel mit Exportmarken #%1").arg(lauf)), ms,
@@ -234,6 +259,7 @@ int main(int argc, char** argv)
                         "(%.1f %% des Laufs), Spitze %.0f MB\n",
                         p.lesen / 1000000, p.auftraege / 1000000, p.zeilen / 1000000, p.marken / 1000000,
                         ms > 0 ? p.marken / 1e4 / ms : 0.0, spitzeMb());
+            protokollZeigen(p.protokoll, ms);
             QSqlQuery q(journal);
             q.exec(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Export=1"));
             q.next();
@@ -253,13 +279,16 @@ int main(int argc, char** argv)
                 DatevSatzExport satz(format, journal, satzWawi, o, feedback);
                 t.restart();
                 const qint64 satzCpu = cpuMs();
+                perfSchalten(kne ? "kne" : "obe", "enable");
                 const bool satzOk = satz.lauf();
+                perfSchalten(kne ? "kne" : "obe", "disable");
                 const qint64 satzMs = t.elapsed();
                 satzBest[kne ? 0 : 1] = std::min(satzBest[kne ? 0 : 1], satzMs / 1000.0);
                 zeigen(qPrintable(QStringLiteral("%1 mit Exportmarken #%2").arg(kne ? "KNE" : "OBE").arg(lauf)), satzMs,
                        cpuMs() - satzCpu, extfMs * 3 / 2, dir.filePath(DatevSatz::dateiName(format, 1)));
                 std::printf("  %s / EXTF dieses Laufs: %.2f\n", kne ? "KNE" : "OBE",
                             extfMs > 0 ? double(satzMs) / double(extfMs) : 0.0);
+                protokollZeigen(satz.protokollNs(), satzMs);
                 q.exec(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Export=1"));
                 q.next();
                 std::printf("  markiert: %lld von %d%s\n", q.value(0).toLongLong(), buchungen, satzOk ? "" : " (FEHLER)");
@@ -282,11 +311,14 @@ int main(int argc, char** argv)
             t.restart();
             const qint64 cpu = cpuMs();
             const QString datei = dir.filePath(QStringLiteral("buchungen.txt"));
+            perfSchalten("ascii", "enable");
             run.ASC_Export(datei, QStringLiteral(";"));
+            perfSchalten("ascii", "disable");
             const qint64 ms = t.elapsed();
             ascBest = std::min(ascBest, ms / 1000.0);
             zeigen(qPrintable(QStringLiteral("ASCII-Export #%1").arg(lauf)), ms, cpuMs() - cpu, 5000, datei);
             std::printf("  Spitze %.0f MB\n", spitzeMb());
+            protokollZeigen(run.protokollNs(), ms);
             if (lauf == 1 && !behalten.isEmpty())
                 QFile::copy(datei, QDir(behalten).filePath(QStringLiteral("buchungen.txt")));
         }

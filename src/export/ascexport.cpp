@@ -128,6 +128,7 @@ qint64 AscExport::ASC_Export(const QString& pfad, const QString& trennzeichen)
         return 0;
     }
     dateien.commit();
+    protokollNs_ = dateien.protokollNs();
     return geschrieben;
 }
 

@@ -35,6 +35,8 @@ public:
     qint64 ASC_Export(const QString& pfad, const QString& trennzeichen);
 
     bool abgebrochen() const { return abgebrochen_; }
+    // Time of the last ASC_Export's all-or-nothing protocol (ExportFileSet::protokollNs).
+    qint64 protokollNs() const { return protokollNs_; }
 
 private:
     void oeffnen(Buchungsauswahl& tabelle);
@@ -44,4 +46,5 @@ private:
     ExportOptionen opt_;
     Feedback& feedback_;
     bool abgebrochen_ = false;
+    qint64 protokollNs_ = 0;
 };

@@ -100,6 +100,7 @@ bool DatevSatzExport::lauf()
         return false;
     }
     geschrieben_ = marken.size();
+    protokollNs_ = dateien.protokollNs();
     status_->fortschritt(100);
     exportMelden(opt_, feedback_, kExportErfolg);
     return true;

@@ -49,6 +49,8 @@ public:
     DatevKennung kennung() const { return kennung_; }
     QString abrechNr() const { return kennung_.abrechNr; }
     qint64 buchungenGeschrieben() const { return geschrieben_; }
+    // Time of the last run's all-or-nothing protocol (ExportFileSet::protokollNs).
+    qint64 protokollNs() const { return protokollNs_; }
 
 private:
     QSqlDatabase journal_;
@@ -58,4 +60,5 @@ private:
     std::unique_ptr<StatusZeilen> status_;
     DatevKennung kennung_;
     qint64 geschrieben_ = 0;
+    qint64 protokollNs_ = 0;
 };

@@ -6,6 +6,7 @@
 #include "store/sicherungspunkt.h"
 
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
 #include <QRandomGenerator>
@@ -66,6 +67,19 @@ void entfernen(const QString& temp)
         dir.remove(rest);
 }
 
+// Adds the time of its scope to a counter.
+class Messung {
+public:
+    explicit Messung(qint64& summe) : summe_(summe) { uhr_.start(); }
+    ~Messung() { summe_ += uhr_.nsecsElapsed(); }
+    Messung(const Messung&) = delete;
+    Messung& operator=(const Messung&) = delete;
+
+private:
+    qint64& summe_;
+    QElapsedTimer uhr_;
+};
+
 }  // namespace
 
 struct ExportFileSet::Datei {
@@ -82,6 +96,7 @@ ExportFileSet::ExportFileSet(const QSqlDatabase& journal, const QString& verzeic
     : journal_(journal), verzeichnis_(verzeichnis),
       lauf_(QString::number(QRandomGenerator::global()->generate64(), 36))
 {
+    Messung m(protokollNs_);
     tabelleAnlegen(journal_);
     const QStringList offen = abschliessen(journal_);
     if (!offen.isEmpty())
@@ -108,6 +123,7 @@ QIODevice& ExportFileSet::add(const QString& name)
     d->temp = d->file.fileName();
     // Recorded before the file exists, so a kill while writing leaves nothing that the next
     // start does not find and remove.
+    Messung m(protokollNs_);
     ausfuehren(journal_, QStringLiteral("INSERT INTO ") + kTabelle + QStringLiteral(" (Lauf, Temp, Ziel, Stand) VALUES (?,?,?,?)"),
                {lauf_, d->temp, d->ziel, kAngelegt});
     if (!d->file.open(QIODevice::WriteOnly))
@@ -180,6 +196,11 @@ void ExportFileSet::archivKopien()
 void ExportFileSet::commit(const QList<qint64>& buchNrs, const std::function<void()>& imSchritt)
 {
     for (const auto& d : dateien_) {
+        // Writing the bytes out is the plain export's work; the sync and the rename are not.
+        if (!d->file.flush())
+            throw ExportError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
+                                  .arg(d->ziel, d->file.errorString()));
+        Messung m(protokollNs_);
         if (!d->file.commit())
             throw ExportError(QStringLiteral("Die Datei %1 konnte nicht geschrieben werden: %2")
                                   .arg(d->ziel, d->file.errorString()));
@@ -192,8 +213,11 @@ void ExportFileSet::commit(const QList<qint64>& buchNrs, const std::function<voi
         Sicherungspunkt tx(journal_, QStringLiteral("exportdateien"));
         if (!tx.aktiv())
             throw ExportError(tx.fehler());
-        ausfuehren(journal_, QStringLiteral("UPDATE ") + kTabelle + QStringLiteral(" SET Stand=? WHERE Lauf=?"),
-                   {kUmbenennen, lauf_});
+        {
+            Messung m(protokollNs_);
+            ausfuehren(journal_, QStringLiteral("UPDATE ") + kTabelle + QStringLiteral(" SET Stand=? WHERE Lauf=?"),
+                       {kUmbenennen, lauf_});
+        }
         exportMarkieren(journal_, buchNrs);
         if (imSchritt)
             imSchritt();
@@ -203,6 +227,7 @@ void ExportFileSet::commit(const QList<qint64>& buchNrs, const std::function<voi
     }
     festgeschrieben_ = true;
     FAILPOINT("export.nach-commit");
+    Messung m(protokollNs_);
     const QStringList fehler = abschliessen(journal_);
     if (!fehler.isEmpty())
         throw ExportError(fehler.join(QLatin1Char('\r')));

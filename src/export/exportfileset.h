@@ -56,6 +56,9 @@ public:
     QString archivPfad() const;
     // The final path of a file added by name.
     QString pfad(const QString& name) const;
+    // Time in ns the set spent on what makes it all-or-nothing, beyond writing the files and
+    // setting the marks: the records of the files, the syncs, the temporary names and renames.
+    qint64 protokollNs() const { return protokollNs_; }
 
     // Completes the renames of runs whose marks were committed, and removes the temporary
     // files of runs that never got that far. Returns one German line per rename that failed
@@ -73,4 +76,5 @@ private:
     std::vector<std::unique_ptr<Datei>> dateien_;
     bool festgeschrieben_ = false;
     QString archiv_;
+    qint64 protokollNs_ = 0;
 };

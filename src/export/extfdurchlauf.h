@@ -21,11 +21,14 @@ struct ExportOptionen;
 
 // Time the booking loop spent per phase, in nanoseconds: reading the journal, looking up the
 // orders, building and writing the lines, committing the marks (with the flush before).
+// protokoll: what the run spent on being all-or-nothing (ExportFileSet::protokollNs), most of
+// it within marken.
 struct ExtfPhasen {
     qint64 lesen = 0;
     qint64 auftraege = 0;
     qint64 zeilen = 0;
     qint64 marken = 0;
+    qint64 protokoll = 0;
 };
 
 

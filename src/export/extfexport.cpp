@@ -165,6 +165,7 @@ bool ExtfExport::buchungsDatei(ExportFileSet& dateien)
             ExportProtokoll::eintragen(journal_, eintrag, buchungen_);
         });
         phasen_.marken += uhr.nsecsElapsed();
+        phasen_.protokoll = dateien.protokollNs();
         geschrieben_ = buchungen_.size();
         exportMelden(opt_, feedback_, kExportErfolg);
         status_->fortschritt(100);
