@@ -10,20 +10,6 @@ namespace {
 
 constexpr qsizetype kFlushSize = 256 * 1024;
 
-// Plain ASCII goes straight into the buffer; only the few other characters take the
-// code-page table (one byte per character either way).
-void appendAnsi(QByteArray& out, const QString& text)
-{
-    const qsizetype start = out.size();
-    out.resize(start + text.size());
-    char* ziel = out.data() + start;
-    const QChar* quelle = text.constData();
-    for (qsizetype i = 0; i < text.size(); ++i) {
-        const char16_t u = quelle[i].unicode();
-        ziel[i] = u < 0x80 ? static_cast<char>(u) : ZuAnsi(QString(quelle[i])).at(0);
-    }
-}
-
 }  // namespace
 
 AnsiTextWriter::AnsiTextWriter(QIODevice& device) : device_(device)
@@ -33,14 +19,25 @@ AnsiTextWriter::AnsiTextWriter(QIODevice& device) : device_(device)
 
 void AnsiTextWriter::write(const QString& text)
 {
-    appendAnsi(buffer_, text);
+    ZuAnsiAnhaengen(buffer_, text);
     if (buffer_.size() >= kFlushSize)
         flush();
 }
 
 void AnsiTextWriter::writeLine(const QString& line)
 {
-    appendAnsi(buffer_, line);
+    ZuAnsiAnhaengen(buffer_, line);
+    lineEnd();
+}
+
+void AnsiTextWriter::writeAnsiLine(QByteArrayView line)
+{
+    buffer_.append(line);
+    lineEnd();
+}
+
+void AnsiTextWriter::lineEnd()
+{
     buffer_.append("\r\n", 2);
     if (buffer_.size() >= kFlushSize)
         flush();

@@ -21,6 +21,8 @@ public:
 
     // Appends line + CR LF. May flush (and throw) when the buffer is full.
     void writeLine(const QString& line);
+    // A line already in code page 1252 (built as bytes, e.g. with ZuAnsiAnhaengen) + CR LF.
+    void writeAnsiLine(QByteArrayView line);
     // Text without a line end (the ASCII export builds its lines field by field).
     void write(const QString& text);
     void flush();
@@ -29,6 +31,8 @@ public:
     qint64 bytesAccepted() const { return accepted_; }
 
 private:
+    void lineEnd();
+
     QIODevice& device_;
     QByteArray buffer_;
     qint64 accepted_ = 0;

@@ -262,6 +262,8 @@ void ExtfExport::DateV_EXTF_Buchungen(AnsiTextWriter& out)
     out.writeLine(ExtfFormat::spaltenBuchungsstapel(opt_.extfVersion));
     const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
     const int personenStellen = opt_.adresskontn;
+    QByteArray zeile;
+    zeile.reserve(1024);
     durchlauf().durchlaufen([&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
         status_->laufend(b.buchungstext);
         const ExtfWerte w = ExtfFormat::werte(b, stand.aktuell(), vorgaben);
@@ -274,7 +276,9 @@ void ExtfExport::DateV_EXTF_Buchungen(AnsiTextWriter& out)
         // After a breach the file is not kept: no need to write on.
         const bool schreiben = !ExtfFormat::ausgelassen(w, opt_.extfVersion) && (!pruefung_ || pruefung_->inOrdnung());
         if (schreiben) {
-            out.writeLine(ExtfFormat::buchungszeile(w, stand.faktor(), opt_.extfVersion));
+            zeile.resize(0);
+            ExtfFormat::buchungszeileAnhaengen(zeile, w, stand.faktor(), opt_.extfVersion);
+            out.writeAnsiLine(zeile);
             summe_ += w.umsatz;
         }
         buchungen_ << b.buchNr;

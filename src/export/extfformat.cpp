@@ -1,6 +1,7 @@
 #include "export/extfformat.h"
 
 #include "export/extfregeln.h"
+#include "export/feldbytes.h"
 #include "store/texte.h"
 #include "store/zahlen.h"
 #include "store/zeichensatz.h"
@@ -241,46 +242,104 @@ bool quotiert700(int spalte)
     return q[spalte];
 }
 
+// A text field: cleaned by feldText, quotes doubled, cut to n characters, in quotes.
+void quotiert(QByteArray& z, const QString& roh, int n)
+{
+    // One pass: quotes doubled while the text is cut at n characters; a doubled quote that
+    // would no longer fit whole is left out, so the field's quoting stays balanced.
+    const QString text = ExtfFormat::feldText(roh);
+    z += '"';
+    qsizetype frei = n;
+    qsizetype i = 0;
+    for (; i < text.size(); ++i) {
+        const QChar c = text.at(i);
+        const qsizetype breite = c == QLatin1Char('"') ? 2 : 1;
+        if (breite > frei)
+            break;
+        if (breite == 2)
+            z += "\"\"";
+        else if (c.unicode() < 0x80)
+            z += static_cast<char>(c.unicode());
+        else
+            FeldBytes::text(z, QStringView(&c, 1));
+        frei -= breite;
+    }
+    z += '"';
+}
+
 // A booking line of the 700 batch. Kurs stays empty: the amount is in euro, and DATEV takes a
 // rate only together with the foreign amount and its currency. The order data go into
 // Zusatzinformation with their Art named, as DATEV wants Art and Inhalt as a pair.
-QString buchungszeile700(const ExtfWerte& w)
+void buchungszeile700(QByteArray& z, const ExtfWerte& w)
 {
-    using ExtfFormat::quotiertGekuerzt;
     const ExtfGrenzen& g = ExtfRegeln::grenzen(ExtfVersion::V700);
-    std::array<QString, 126> f;
-    for (int i = 1; i <= 125; ++i)
-        if (quotiert700(i))
-            f[i] = QStringLiteral("\"\"");
-    f[1] = ZahlZuText(2, w.umsatz);
-    f[2] = w.haben ? QStringLiteral("\"H\"") : QStringLiteral("\"S\"");
-    f[3] = QStringLiteral("\"EUR\"");
-    f[7] = QString::number(w.konto);
-    f[8] = QString::number(w.gegenkonto);
-    f[10] = ddmm(w.belegdatum);
-    f[11] = quotiertGekuerzt(w.belegfeld1, g.belegfeld1);
-    f[12] = quotiertGekuerzt(w.belegfeld2, g.belegfeld2);
-    f[14] = quotiertGekuerzt(w.buchungstext, g.buchungstext);
-    f[37] = quotiertGekuerzt(w.kost1, g.kost);
-    f[38] = quotiertGekuerzt(w.kost2, g.kost);
-    f[40] = quotiertGekuerzt(w.egid, g.ustId);
-    if (!w.shopId.isEmpty()) {
-        f[48] = QStringLiteral("\"ShopID\"");
-        f[49] = quotiertGekuerzt(w.shopId, g.zusatzInhalt);
-    }
-    if (!w.auftragsnummer.isEmpty()) {
-        f[50] = QStringLiteral("\"Auftragsnummer\"");
-        f[51] = quotiertGekuerzt(w.auftragsnummer, g.zusatzInhalt);
-    }
-    f[114] = QStringLiteral("1");
-    QString z;
-    z.reserve(600 + w.buchungstext.size());
     for (int i = 1; i <= 125; ++i) {
         if (i > 1)
-            z += QLatin1Char(';');
-        z += f[i];
+            z += ';';
+        switch (i) {
+        case 1: FeldBytes::betrag(z, w.umsatz, 2); break;
+        case 2: z += w.haben ? "\"H\"" : "\"S\""; break;
+        case 3: z += "\"EUR\""; break;
+        case 7: FeldBytes::ganzzahl(z, w.konto); break;
+        case 8: FeldBytes::ganzzahl(z, w.gegenkonto); break;
+        case 10: FeldBytes::ddmm(z, w.belegdatum); break;
+        case 11: quotiert(z, w.belegfeld1, g.belegfeld1); break;
+        case 12: quotiert(z, w.belegfeld2, g.belegfeld2); break;
+        case 14: quotiert(z, w.buchungstext, g.buchungstext); break;
+        case 37: quotiert(z, w.kost1, g.kost); break;
+        case 38: quotiert(z, w.kost2, g.kost); break;
+        case 40: quotiert(z, w.egid, g.ustId); break;
+        case 48: z += w.shopId.isEmpty() ? "\"\"" : "\"ShopID\""; break;
+        case 49: quotiert(z, w.shopId, g.zusatzInhalt); break;
+        case 50: z += w.auftragsnummer.isEmpty() ? "\"\"" : "\"Auftragsnummer\""; break;
+        case 51: quotiert(z, w.auftragsnummer, g.zusatzInhalt); break;
+        case 114: z += '1'; break;
+        default:
+            if (quotiert700(i))
+                z += "\"\"";
+        }
     }
-    return z;
+}
+
+// A booking line of the 510 batch: the booking's values between fixed runs of fields.
+void buchungszeile510(QByteArray& z, const ExtfWerte& w, double faktor)
+{
+    const ExtfGrenzen& g = ExtfRegeln::grenzen(ExtfVersion::V510);
+    // The fixed runs, each starting with the separator after the value before it (built once).
+    static const QByteArray vorKost = [] {                                     // 15 to 36
+        Zeile f(128);
+        f.leer().leerText().leer(3).leerText(17);
+        Q_ASSERT(f.felder() == 22);
+        return (QLatin1Char(';') + f.ergebnis() + QLatin1Char(';')).toLatin1();
+    }();
+    static const QByteArray ende = festesEnde().toLatin1();                   // 52 to 116
+
+    FeldBytes::betrag(z, w.umsatz, 2);
+    z += w.haben ? ";\"H\";\"EUR\";" : ";\"S\";\"EUR\";";                    // 2, 3
+    FeldBytes::betrag(z, faktor, 4);                                            // 4
+    z += ";;\"\";";                                                             // 5, 6
+    FeldBytes::ganzzahl(z, w.konto);
+    z += ';';
+    FeldBytes::ganzzahl(z, w.gegenkonto);
+    z += ";\"\";";                                                              // 9
+    FeldBytes::ddmm(z, w.belegdatum);
+    z += ";\"";
+    FeldBytes::text(z, QStringView(w.belegfeld1).left(g.belegfeld1));
+    z += "\";\"";
+    FeldBytes::text(z, QStringView(w.belegfeld2).left(g.belegfeld2));
+    z += "\";;";                                                                // 13
+    quotiert(z, w.buchungstext, g.buchungstext);
+    z += vorKost;
+    quotiert(z, w.kost1, g.kost);
+    z += ';';
+    quotiert(z, w.kost2, g.kost);
+    z += ";;";                                                                  // 39
+    quotiert(z, w.egid, g.ustId);
+    z += ";;\"\";;;;;;\"\";";                                                     // 41 to 48
+    quotiert(z, w.shopId, g.zusatzInhalt);
+    z += ";\"\";";                                                              // 50
+    quotiert(z, w.auftragsnummer, g.zusatzInhalt);
+    z += ende;
 }
 
 }  // namespace
@@ -466,57 +525,17 @@ bool ausgelassen(const ExtfWerte& w, ExtfVersion version)
 
 QString buchungszeile(const ExtfWerte& w, double faktor, ExtfVersion version)
 {
-    if (version == ExtfVersion::V700)
-        return buchungszeile700(w);
-    const ExtfGrenzen& g = ExtfRegeln::grenzen(version);
-    // The fixed runs of fields between the booking's values, each starting with the separator
-    // after the value before it (built once; a million lines pass here).
-    static const QString nachKennzeichen = QStringLiteral(";\"EUR\";");      // 3, separator of 4
-    static const QString vorKonto = QStringLiteral(";;\"\";");                 // 5, 6, separator of 7
-    static const QString vorDatum = QStringLiteral(";\"\";");                  // 9, separator of 10
-    static const QString vorText = QStringLiteral("\";;");                     // end of 12, 13
-    static const QString vorKost = [] {                                       // 15 to 36
-        Zeile z(128);
-        z.leer().leerText().leer(3).leerText(17);
-        Q_ASSERT(z.felder() == 22);
-        return QLatin1Char(';') + z.ergebnis() + QLatin1Char(';');
-    }();
-    static const QString vorShop = QStringLiteral(";;\"\";;;;;;\"\";");      // 41 to 48
-    static const QString vorNummer = QStringLiteral(";\"\";");                // 50
-    static const QString kennS = QStringLiteral(";\"S\"");
-    static const QString kennH = QStringLiteral(";\"H\"");
-    static const QString kursEins = ZahlZuText(4, 1.0);
+    QByteArray z;
+    buchungszeileAnhaengen(z, w, faktor, version);
+    return AnsiZuText(z);
+}
 
-    QString z;
-    z.reserve(400 + w.buchungstext.size());
-    z += ZahlZuText(2, w.umsatz);
-    z += w.haben ? kennH : kennS;
-    z += nachKennzeichen;
-    z += faktor == 1.0 ? kursEins : ZahlZuText(4, faktor);
-    z += vorKonto;
-    z += QString::number(w.konto);
-    z += QLatin1Char(';');
-    z += QString::number(w.gegenkonto);
-    z += vorDatum;
-    z += ddmm(w.belegdatum);
-    z += QStringLiteral(";\"");
-    z += QStringView(w.belegfeld1).left(g.belegfeld1);
-    z += QStringLiteral("\";\"");
-    z += QStringView(w.belegfeld2).left(g.belegfeld2);
-    z += vorText;
-    z += quotiertGekuerzt(w.buchungstext, g.buchungstext);
-    z += vorKost;
-    z += quotiertGekuerzt(w.kost1, g.kost);
-    z += QLatin1Char(';');
-    z += quotiertGekuerzt(w.kost2, g.kost);
-    z += QStringLiteral(";;");
-    z += quotiertGekuerzt(w.egid, g.ustId);
-    z += vorShop;
-    z += quotiertGekuerzt(w.shopId, g.zusatzInhalt);
-    z += vorNummer;
-    z += quotiertGekuerzt(w.auftragsnummer, g.zusatzInhalt);
-    z += festesEnde();
-    return z;
+void buchungszeileAnhaengen(QByteArray& z, const ExtfWerte& w, double faktor, ExtfVersion version)
+{
+    if (version == ExtfVersion::V700)
+        buchungszeile700(z, w);
+    else
+        buchungszeile510(z, w, faktor);
 }
 
 QString kontozeile(qint64 konto, const QString& beschriftung, ExtfVersion version)
@@ -527,24 +546,9 @@ QString kontozeile(qint64 konto, const QString& beschriftung, ExtfVersion versio
 
 QString quotiertGekuerzt(const QString& roh, int n)
 {
-    // One pass: quotes doubled while the text is cut at n characters; a doubled quote that
-    // would no longer fit whole is left out, so the field's quoting stays balanced.
-    const QString text = feldText(roh);
-    QString out;
-    out.reserve(std::min<qsizetype>(2 * text.size(), n) + 2);
-    out += QLatin1Char('"');
-    qsizetype frei = n;
-    for (const QChar c : text) {
-        const qsizetype breite = c == QLatin1Char('"') ? 2 : 1;
-        if (breite > frei)
-            break;
-        out += c;
-        if (breite == 2)
-            out += c;
-        frei -= breite;
-    }
-    out += QLatin1Char('"');
-    return out;
+    QByteArray z;
+    quotiert(z, roh, n);
+    return AnsiZuText(z);
 }
 
 QString beschriftungAusVorlage(const QString& vorlage,

@@ -3,6 +3,8 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/exporterror.h
   ${CMAKE_CURRENT_LIST_DIR}/ansitextwriter.h
   ${CMAKE_CURRENT_LIST_DIR}/ansitextwriter.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/feldbytes.h
+  ${CMAKE_CURRENT_LIST_DIR}/feldbytes.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfformat.h
   ${CMAKE_CURRENT_LIST_DIR}/extfformat.cpp
   ${CMAKE_CURRENT_LIST_DIR}/extfregeln.h

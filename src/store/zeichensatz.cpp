@@ -63,10 +63,18 @@ public:
     QByteArray kodieren(const QString& text) const
     {
         QByteArray bytes;
-        bytes.reserve(text.size());
-        for (const QChar c : text)
-            bytes.append(byteVon(c));
+        anhaengen(bytes, text);
         return bytes;
+    }
+
+    // One byte per character; plain ASCII goes straight in.
+    void anhaengen(QByteArray& bytes, QStringView text) const
+    {
+        const qsizetype start = bytes.size();
+        bytes.resize(start + text.size());
+        char* ziel = bytes.data() + start;
+        for (const QChar c : text)
+            *ziel++ = c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : byteVon(c);
     }
 
     QString dekodieren(const QByteArray& bytes) const
@@ -118,6 +126,11 @@ QByteArray ZuOEM(const QString& text)
 QByteArray ZuAnsi(const QString& text)
 {
     return ansi().kodieren(text);
+}
+
+void ZuAnsiAnhaengen(QByteArray& out, QStringView text)
+{
+    ansi().anhaengen(out, text);
 }
 
 QString AnsiZuText(const QByteArray& bytes)
