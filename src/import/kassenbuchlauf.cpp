@@ -6,6 +6,7 @@
 #include "import/journalschreibmodus.h"
 #include "import/journaltransaktion.h"
 #include "store/einstellungen.h"
+#include "store/failpoint.h"
 #include "store/feedback.h"
 #include "store/lokaledatenbank.h"
 
@@ -195,7 +196,9 @@ bool KassenbuchLauf::blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraeg
         }
         for (Rueckschreibung& r : saetze)
             protokoll_.vormerken(r);
+        FAILPOINT("kasse.vor-commit");
         transaktion.commit();
+        FAILPOINT("kasse.nach-commit");
     }
     if (saetze.isEmpty())
         return !abgebrochen;

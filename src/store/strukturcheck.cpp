@@ -1,6 +1,7 @@
 #include "store/strukturcheck.h"
 
 #include "store/einstellungen.h"
+#include "store/failpoint.h"
 #include "store/feedback.h"
 #include "store/listenleser.h"
 #include "store/lokaledatenbank.h"
@@ -276,11 +277,19 @@ bool StrukturCheck::Check_Version()
     Datenreorg = false;
     if (Check())
         return true;
-    const bool ok = Konvert();
+    // The version is recorded only once the empty tables have their first rows too: a start
+    // killed before that converts and fills again, instead of leaving the VAT table empty.
+    bool ok = Konvert();
+    FAILPOINT("struktur.nach-konvert");
+    if (ok) {
+        ErstInsatll();
+        ok = versionUebernehmen();
+        if (!ok)
+            feedback_.addMessage(QStringLiteral("%1 konnte nicht nach %2 kopiert werden.")
+                                     .arg(vorlagenPfad() + Versionsdatei, datenPfad()));
+    }
     if (!ok)
         feedback_.message(StrukturMeldung::KonvertierungFehler, MessageKind::Error);
-    else
-        ErstInsatll();
     return ok;
 }
 
@@ -378,11 +387,6 @@ bool StrukturCheck::Konvert()
             fehlerTabellen_.append(t);
             ok = false;
         }
-    }
-    if (ok && !versionUebernehmen()) {
-        feedback_.addMessage(QStringLiteral("%1 konnte nicht nach %2 kopiert werden.")
-                                 .arg(vorlagenPfad() + Versionsdatei, datenPfad()));
-        ok = false;
     }
     d_->schliessen();
     feedback_.setCaption(QStringLiteral("bitte warten ...."));

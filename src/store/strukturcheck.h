@@ -55,7 +55,8 @@ public:
     bool Check_Version();
     // true when no conversion is needed (also when the program must end).
     bool Check();
-    // Creates or rebuilds the tables; true when no table failed.
+    // Creates or rebuilds the tables; true when no table failed. Check_Version records the
+    // version afterwards, once ErstInsatll has run.
     bool Konvert();
     // Fills empty local tables from startdb; true when no table failed.
     bool ErstInsatll();

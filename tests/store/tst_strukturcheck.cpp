@@ -1,4 +1,5 @@
 #include "recordingfeedback.h"
+#include "store/failpoint.h"
 #include "store/strukturcheck.h"
 #include "store/tabellendefinition.h"
 #include "testsupport.h"
@@ -350,6 +351,26 @@ private slots:
         QCOMPARE(d.wert(QStringLiteral("SELECT group_concat(BuchNr) FROM Buchungen")).toString(), QStringLiteral("1,2,5,6,8"));
         QCOMPARE(d.wert(QStringLiteral("SELECT seq FROM sqlite_sequence WHERE name='Buchungen'")).toInt(), 10);
         QCOMPARE(d.wert(QStringLiteral("SELECT COUNT(*) FROM MWSTEIN")).toInt(), 8);
+    }
+
+    // A first start that ends after the tables were created, before they received their first
+    // rows: the next start fills them (the version was not yet recorded).
+    void startKilledBeforeStartData()
+    {
+#ifndef FIBU_FAILPOINTS
+        QSKIP("ohne FIBU_FAILPOINTS gebaut");
+#else
+        testsupport::TempProgramDir dir;
+        {
+            failpoint::Scharf punkt("struktur.nach-konvert");
+            QVERIFY_THROWS_EXCEPTION(failpoint::Ausgeloest, StrukturCheck(dir.path(), nullptr).Check_Version());
+        }
+        QVERIFY(!QFile::exists(dir.filePath(QStringLiteral("DateVDaten/version.xxl"))));
+        QVERIFY(StrukturCheck(dir.path(), nullptr).Check_Version());
+        Db d(datenbank(dir));
+        QCOMPARE(d.wert(QStringLiteral("SELECT COUNT(*) FROM MWSTEIN")).toInt(), 8);
+        QVERIFY(QFile::exists(dir.filePath(QStringLiteral("DateVDaten/version.xxl"))));
+#endif
     }
 
     void startDataFillsOnlyEmptyTables()
