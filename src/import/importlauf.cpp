@@ -43,6 +43,7 @@ QString fehlerText(const std::exception& e)
 namespace {
 
 constexpr int kBlockGroesse = 200;
+const QString kTabellenFehler = QStringLiteral("Die Tabellen der Warenwirtschaft können nicht gelesen werden:\r");
 
 QVector<QSqlRecord> lokaleZeilen(const QSqlDatabase& db, const QString& tabelle, const QString& ordnung)
 {
@@ -421,10 +422,12 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
         auftraege = belegeAuswaehlen();
         schreiber_ = std::make_unique<BuchungsSchreiber>(journal_, kontext_);
         schreiber_->setPeriodenBeginn(von_);
-    } catch (const std::exception&) {
-        // Tables that cannot be opened end the run without a message.
-        if (abgeglichen)
+    } catch (const std::exception& e) {
+        // Tables that cannot be opened end the run; the user learns which and why.
+        if (abgeglichen) {
+            feedback.message(kTabellenFehler + QString::fromUtf8(e.what()), MessageKind::Error);
             return Ergebnis::TabellenFehler;
+        }
     }
 
     feedback.addMessage(QStringLiteral("Daten-Import:"));

@@ -211,6 +211,7 @@ public:
         liste_.clear();
         lesen_.clear();
         fehlend_.clear();
+        ohneTabelle_ = tabellenFelder.isEmpty();
         auto position = [&](const QString& name) {
             for (int i = 0; i < liste_.size(); ++i)
                 if (liste_[i].compare(name, Qt::CaseInsensitive) == 0)
@@ -265,6 +266,8 @@ public:
         const QStringList f = fehlend(verwendung);
         if (f.isEmpty())
             return;
+        if (ohneTabelle_)
+            throw std::runtime_error(QStringLiteral("Die Tabelle %1.DB fehlt in der Warenwirtschaft.").arg(tabelle_).toStdString());
         throw std::runtime_error((f.size() == 1 ? QStringLiteral("Der Tabelle %1.DB fehlt das Feld %2")
                                                 : QStringLiteral("Der Tabelle %1.DB fehlen die Felder %2"))
                                      .arg(tabelle_, f.join(QStringLiteral(", ")))
@@ -333,6 +336,7 @@ private:
     QStringList datumsfelder_;
     QVector<bool> zusatzDatum_;
     bool gebunden_ = false;
+    bool ohneTabelle_ = false;  // the database has no such table (or it has no fields)
 };
 
 }  // namespace fibuimport

@@ -40,6 +40,27 @@ QString LokaleDatenbankDatei(const QString& datenPfad)
     return pfad + DateVDateiname;
 }
 
+namespace {
+
+// Why the journal cannot be written, in words: held by another program, damaged, or read-only.
+QString oeffnungsfehler(const QString& grund)
+{
+    const QString t = grund.toLower();
+    if (t.contains(QLatin1String("not a database")) || t.contains(QLatin1String("malformed"))
+        || t.contains(QLatin1String("corrupt")))
+        return QStringLiteral("Die lokale Datenbank ist beschädigt oder keine Datenbank der Fibu Schnittstelle. "
+                              "Bitte spielen Sie die Sicherung der Datei wieder ein.");
+    if (t.contains(QLatin1String("readonly")) || t.contains(QLatin1String("read-only"))
+        || t.contains(QLatin1String("unable to open")))
+        return QStringLiteral("Die lokale Datenbank kann nicht beschrieben werden. Bitte prüfen Sie die Rechte an "
+                              "der Datei und ihrem Verzeichnis.");
+    return QStringLiteral("Die lokale Datenbank wird von einem anderen Programm benutzt (ist die Fibu "
+                          "Schnittstelle schon gestartet?). Bitte beenden Sie das andere Programm und "
+                          "starten Sie erneut.");
+}
+
+}  // namespace
+
 bool LokaleDatenbankOeffnen(QString* fehler)
 {
     QSqlDatabase db = QSqlDatabase::contains(DateVVerbindung)
@@ -61,10 +82,7 @@ bool LokaleDatenbankOeffnen(QString* fehler)
         q.finish();
         db.close();
         if (fehler)
-            *fehler = QStringLiteral("Die lokale Datenbank wird von einem anderen Programm benutzt (ist die Fibu "
-                                     "Schnittstelle schon gestartet?). Bitte beenden Sie das andere Programm und "
-                                     "starten Sie erneut.\r(")
-                      + grund + QLatin1Char(')');
+            *fehler = oeffnungsfehler(grund) + QStringLiteral("\r(") + grund + QLatin1Char(')');
         return false;
     }
     q.exec(QStringLiteral("ROLLBACK"));

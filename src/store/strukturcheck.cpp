@@ -275,8 +275,13 @@ double StrukturCheck::VersionLesen(const QString& datei)
 bool StrukturCheck::Check_Version()
 {
     Datenreorg = false;
-    if (Check())
-        return true;
+    if (Check()) {
+        // A journal file that was deleted or lost its tables is built anew like a first
+        // installation; its version file alone would let every later step fail on missing tables.
+        if (EndeAngefordert() || journalVorhanden())
+            return true;
+        Datenreorg = true;
+    }
     // The version is recorded only once the empty tables have their first rows too: a start
     // killed before that converts and fills again, instead of leaving the VAT table empty.
     bool ok = Konvert();
@@ -314,6 +319,20 @@ bool StrukturCheck::Check()
         endeAngefordert_ = true;
     }
     return true;
+}
+
+bool StrukturCheck::journalVorhanden()
+{
+    if (QFileInfo(LokaleDatenbankDatei(datenPfad())).size() == 0)
+        return false;
+    bool vorhanden = false;
+    {
+        QString fehler;
+        const std::optional<Tabellenort> ort = d_->oeffnen(datenPfad() + QStringLiteral("Buchungen"), &fehler);
+        vorhanden = ort && DefinitionLesen(ort->db, ort->tabelle, &fehler).has_value();
+    }
+    d_->schliessen();
+    return vorhanden;
 }
 
 bool StrukturCheck::tabelleKonvertieren(const QString& t)

@@ -84,6 +84,7 @@ public:
     static double VersionLesen(const QString& datei);
 
 private:
+    bool journalVorhanden();
     class Impl;
     struct Kopie;
 

@@ -505,7 +505,11 @@ void TstExtfExport::directoryCheck_data()
     QTest::addColumn<bool>("unbeaufsichtigt");
     QTest::addColumn<QString>("meldung");
     QTest::newRow("missing") << "<out>/fehlt" << false << "Das Verzeichnis existiert nicht! : <out>/fehlt";
-    QTest::newRow("initial-caption") << "..." << false << "Das Verzeichnis existiert nicht! : ...";
+    // The stored folder failed its test when the dialog opened: the message names it.
+    QTest::newRow("initial-caption") << "..." << false
+                                     << "Das Verzeichnis existiert nicht! : ...\rDas eingestellte Exportverzeichnis "
+                                        "<out>/vorher fehlt oder ist nicht beschreibbar. Bitte wählen Sie im "
+                                        "Exportdialog ein vorhandenes Verzeichnis.";
     QTest::newRow("read-only") << "/proc" << false << "Das Verzeichnis existiert nicht! : /proc";
     QTest::newRow("empty") << "" << false << "Kein Verzeichnis angegeben!";
     QTest::newRow("missing-unattended") << "<out>/fehlt" << true << QString();

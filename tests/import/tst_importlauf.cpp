@@ -109,6 +109,7 @@ private slots:
     void ohneMonateKeinImport();
     void fehlendesFeld_data();
     void fehlendesFeld();
+    void fehlendeTabelle();
     void ungueltigerWert_data();
     void ungueltigerWert();
     void eigenerTextMitDatum();
@@ -895,6 +896,22 @@ void TstImportLauf::fehlendesFeld()
     QCOMPARE(gebucht, 0);
     QCOMPARE(l.zaehler.gebucht, 0);
     QCOMPARE(Welt::wert(welt.wawi(), markiert).toInt(), markiertVorher);
+}
+
+// A merchandise database without its document table ends the run with a message naming it.
+void TstImportLauf::fehlendeTabelle()
+{
+    Welt welt{Dialekt::SQLite};
+    QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
+    QVERIFY2(welt.demoAnlegen(), qPrintable(welt.fehler()));
+    QVERIFY2(welt.sql(QStringLiteral("DROP TABLE Auftrag")), qPrintable(welt.fehler()));
+    const QDate heute = QDate::currentDate();
+    Recorder fb;
+    const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb);
+    QCOMPARE(int(l.ergebnis), int(ImportLauf::Ergebnis::TabellenFehler));
+    QCOMPARE(fb.messages, QStringList{QStringLiteral("Die Tabellen der Warenwirtschaft können nicht gelesen werden:\r"
+                                                     "Die Tabelle Auftrag.DB fehlt in der Warenwirtschaft.")});
+    QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 0);
 }
 
 // A value that does not fit its field (a whole number beyond the type, a date that is no date)

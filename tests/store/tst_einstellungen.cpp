@@ -192,6 +192,22 @@ private slots:
         LokaleDatenbankSchliessen();
     }
 
+    // A journal file that is no database is called damaged, not busy.
+    void damagedJournal()
+    {
+        testsupport::TempProgramDir dir;
+        PfadeSetzen();
+        StrukturCheck(nullptr).Check_Version();
+        QFile datei(LokaleDatenbankDatei());
+        QVERIFY(datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.write(QByteArray(4096, 'x'));
+        datei.close();
+        QString fehler;
+        QVERIFY(!LokaleDatenbankOeffnen(&fehler));
+        QVERIFY2(fehler.startsWith(QStringLiteral("Die lokale Datenbank ist beschädigt")), qPrintable(fehler));
+        LokaleDatenbankSchliessen();
+    }
+
 private:
     QTemporaryDir tmp_;
 };

@@ -353,6 +353,28 @@ private slots:
         QCOMPARE(d.wert(QStringLiteral("SELECT COUNT(*) FROM MWSTEIN")).toInt(), 8);
     }
 
+    // A journal deleted or emptied behind the program's back, its version file left in place: the
+    // next start builds it anew with its first rows.
+    void lostJournalRebuilt_data()
+    {
+        QTest::addColumn<bool>("geloescht");
+        QTest::newRow("file deleted") << true;
+        QTest::newRow("file emptied") << false;
+    }
+    void lostJournalRebuilt()
+    {
+        QFETCH(bool, geloescht);
+        testsupport::TempProgramDir dir;
+        QVERIFY(StrukturCheck(dir.path(), nullptr).Check_Version());
+        QFile datei(datenbank(dir));
+        QVERIFY(geloescht ? datei.remove() : datei.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        datei.close();
+        QVERIFY(StrukturCheck(dir.path(), nullptr).Check_Version());
+        Db d(datenbank(dir));
+        QCOMPARE(d.wert(QStringLiteral("SELECT COUNT(*) FROM MWSTEIN")).toInt(), 8);
+        QCOMPARE(d.wert(QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 0);
+    }
+
     // A first start that ends after the tables were created, before they received their first
     // rows: the next start fills them (the version was not yet recorded).
     void startKilledBeforeStartData()
