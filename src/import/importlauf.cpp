@@ -43,7 +43,7 @@ QString fehlerText(const std::exception& e)
 namespace {
 
 constexpr int kBlockGroesse = 200;
-const QString kTabellenFehler = QStringLiteral("Die Tabellen der Warenwirtschaft können nicht gelesen werden:\r");
+const QString kTabellenFehler = QStringLiteral("Der Import kann nicht beginnen:\r");
 
 QVector<QSqlRecord> lokaleZeilen(const QSqlDatabase& db, const QString& tabelle, const QString& ordnung)
 {

@@ -909,7 +909,7 @@ void TstImportLauf::fehlendeTabelle()
     Recorder fb;
     const Lauf l = importieren(welt, ImportModus::Erloese, heute.addDays(-30), heute, fb);
     QCOMPARE(int(l.ergebnis), int(ImportLauf::Ergebnis::TabellenFehler));
-    QCOMPARE(fb.messages, QStringList{QStringLiteral("Die Tabellen der Warenwirtschaft können nicht gelesen werden:\r"
+    QCOMPARE(fb.messages, QStringList{QStringLiteral("Der Import kann nicht beginnen:\r"
                                                      "Die Tabelle Auftrag.DB fehlt in der Warenwirtschaft.")});
     QCOMPARE(Welt::wert(welt.journal(), QStringLiteral("SELECT COUNT(*) FROM Buchungen")).toInt(), 0);
 }
