@@ -377,30 +377,31 @@ bool GridTableView::multiLine() const
     return grid_->multiLine();
 }
 
-QVariant GridTableView::currentKey() const
+// The page model holding the current row and the row's place in it (grouped views spread the
+// rows over one model per opened group); nullptr without a current row.
+SqlPageModel* GridTableView::currentModel(int* inner) const
 {
     const int row = grid_->currentRow();
+    *inner = row;
     if (row < 0 || !source_)
-        return {};
-    if (grouped() && groups_) {
-        int inner = 0;
-        SqlPageModel* m = groups_->modelOf(row, &inner);
-        return m ? m->key(inner) : QVariant();
-    }
-    return source_->key(row);
+        return nullptr;
+    if (grouped() && groups_)
+        return groups_->modelOf(row, inner);
+    return source_;
+}
+
+QVariant GridTableView::currentKey() const
+{
+    int inner = 0;
+    SqlPageModel* m = currentModel(&inner);
+    return m ? m->key(inner) : QVariant();
 }
 
 QSqlRecord GridTableView::currentRecord() const
 {
-    const int row = grid_->currentRow();
-    if (row < 0 || !source_)
-        return {};
-    if (grouped() && groups_) {
-        int inner = 0;
-        SqlPageModel* m = groups_->modelOf(row, &inner);
-        return m ? m->record(inner) : QSqlRecord();
-    }
-    return source_->record(row);
+    int inner = 0;
+    SqlPageModel* m = currentModel(&inner);
+    return m ? m->record(inner) : QSqlRecord();
 }
 
 void GridTableView::setCurrentRow(int row)

@@ -103,6 +103,7 @@ private:
     void connectGroups();
     void spanGroupRows();
     void restoreCurrent(const QVariant& key, int row);
+    SqlPageModel* currentModel(int* inner) const;
 
     TDBBGrid* grid_ = nullptr;
     FilterHeader* header_ = nullptr;
