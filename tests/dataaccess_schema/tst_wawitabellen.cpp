@@ -9,10 +9,8 @@
 #include "testsupport.h"
 
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
 
 class TstWawiTabellen : public QObject {
     Q_OBJECT
@@ -38,29 +36,13 @@ void TstWawiTabellen::oeffnen()
     QFETCH(bool, optional);
     WawiSchemaOptions options;
     options.withOptionalFields = optional;
-    QTemporaryDir dir;
-    std::unique_ptr<testsupport::TestMariaDb> maria;
-    QString verbindung;
+    if (dialect == QLatin1String("mariadb") && !testsupport::TestMariaDb::available())
+        QSKIP("no MariaDB test server");
+    testsupport::DialectDb wawi(dialect, QStringLiteral("tab"));
     QString error;
-    if (dialect == QLatin1String("mariadb")) {
-        if (!testsupport::TestMariaDb::available())
-            QSKIP("no MariaDB test server");
-        maria = std::make_unique<testsupport::TestMariaDb>(QStringLiteral("tab"));
-        QSqlDatabase db = maria->raw();
-        QVERIFY2(WawiSchema::create(db, options, &error) && DemoDaten::fill(db, options, &error), qPrintable(error));
-        verbindung = maria->connectionString();
-    } else {
-        const QString file = dir.filePath(QStringLiteral("wawi.sqlite"));
-        {
-            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("fill"));
-            db.setDatabaseName(file);
-            QVERIFY(db.open());
-            QVERIFY2(WawiSchema::create(db, options, &error) && DemoDaten::fill(db, options, &error), qPrintable(error));
-            db.close();
-        }
-        QSqlDatabase::removeDatabase(QStringLiteral("fill"));
-        verbindung = WawiSchema::sqliteConnectionString(file);
-    }
+    QVERIFY2(WawiSchema::create(wawi.db(), options, &error) && DemoDaten::fill(wawi.db(), options, &error),
+             qPrintable(error));
+    const QString verbindung = wawi.connectionString();
 
     TQemConnection conn;
     conn.SetConnectionString(verbindung);

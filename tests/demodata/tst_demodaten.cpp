@@ -7,40 +7,18 @@
 
 #include <QSet>
 #include <QSqlQuery>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
 
 namespace {
 
-class TestDb {
+class TestDb : public testsupport::DialectDb {
 public:
-    explicit TestDb(const QString& dialect)
-    {
-        if (dialect == QLatin1String("mariadb")) {
-            maria_ = std::make_unique<testsupport::TestMariaDb>(QStringLiteral("demo"));
-            db_ = maria_->raw();
-        } else {
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("demo"));
-            db_.setDatabaseName(dir_.filePath(QStringLiteral("demo.sqlite")));
-            db_.open();
-        }
-    }
-    ~TestDb()
-    {
-        if (maria_)
-            return;  // the fixture closes and drops its database
-        const QString name = db_.connectionName();
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    QSqlDatabase& db() { return db_; }
+    explicit TestDb(const QString& dialect) : DialectDb(dialect, QStringLiteral("demo")) {}
 
     QVariant one(const QString& sql)
     {
-        QSqlQuery q(db_);
+        QSqlQuery q(db());
         if (!q.exec(sql) || !q.next())
             return {};
         return q.value(0);
@@ -48,17 +26,12 @@ public:
     QSet<int> ints(const QString& sql)
     {
         QSet<int> result;
-        QSqlQuery q(db_);
+        QSqlQuery q(db());
         q.exec(sql);
         while (q.next())
             result.insert(q.value(0).toInt());
         return result;
     }
-
-private:
-    QTemporaryDir dir_;
-    std::unique_ptr<testsupport::TestMariaDb> maria_;
-    QSqlDatabase db_;
 };
 
 void dialectRows()

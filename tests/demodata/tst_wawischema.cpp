@@ -4,43 +4,10 @@
 
 #include <QSqlQuery>
 #include <QSqlRecord>
-#include <QTemporaryDir>
 #include <QtTest>
 
-#include <memory>
 
 namespace {
-
-// One database per dialect: a SQLite file or a fresh database on the test server.
-class SchemaDb {
-public:
-    explicit SchemaDb(const QString& dialect)
-    {
-        if (dialect == QLatin1String("mariadb")) {
-            maria_ = std::make_unique<testsupport::TestMariaDb>(QStringLiteral("schema"));
-            db_ = maria_->raw();
-        } else {
-            db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("schema"));
-            db_.setDatabaseName(dir_.filePath(QStringLiteral("wawi.sqlite")));
-            db_.open();
-        }
-    }
-    ~SchemaDb()
-    {
-        if (maria_)
-            return;  // the fixture closes and drops its database
-        const QString name = db_.connectionName();
-        db_.close();
-        db_ = QSqlDatabase();
-        QSqlDatabase::removeDatabase(name);
-    }
-    QSqlDatabase& db() { return db_; }
-
-private:
-    QTemporaryDir dir_;
-    std::unique_ptr<testsupport::TestMariaDb> maria_;
-    QSqlDatabase db_;
-};
 
 QStringList indexNames(QSqlDatabase& db, const QString& table)
 {
@@ -87,7 +54,7 @@ void TstWawiSchema::createsEveryTable()
     QFETCH(bool, optional);
     if (dialect == QLatin1String("mariadb") && !testsupport::TestMariaDb::available())
         QSKIP("no MariaDB test server");
-    SchemaDb s(dialect);
+    testsupport::DialectDb s(dialect, QStringLiteral("schema"));
     QVERIFY(s.db().isOpen());
     WawiSchemaOptions options;
     options.withOptionalFields = optional;

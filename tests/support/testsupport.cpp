@@ -176,3 +176,34 @@ QString newSqliteConnection(const QString& path)
 }
 
 }  // namespace testsupport
+
+namespace testsupport {
+
+DialectDb::DialectDb(const QString& dialect, const QString& name)
+{
+    if (dialect == QLatin1String("mariadb")) {
+        maria_ = std::make_unique<TestMariaDb>(name);
+        db_ = maria_->raw();
+        return;
+    }
+    db_ = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+    db_.setDatabaseName(dir_.filePath(name + QStringLiteral(".sqlite")));
+    db_.open();
+}
+
+QString DialectDb::connectionString() const
+{
+    return maria_ ? maria_->connectionString() : newSqliteConnection(db_.databaseName());
+}
+
+DialectDb::~DialectDb()
+{
+    if (maria_)
+        return;  // the server's fixture closes and drops its database
+    const QString name = db_.connectionName();
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(name);
+}
+
+}  // namespace testsupport

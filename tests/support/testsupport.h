@@ -13,6 +13,8 @@
 #include <QString>
 #include <QTemporaryDir>
 
+#include <memory>
+
 namespace testsupport {
 
 // Source tree root (FIBU_SOURCE_DIR, set by CTest) and the built program directory (FIBU_BIN_DIR).
@@ -70,6 +72,25 @@ private:
     QString name_;
     QString error_;
     bool valid_ = false;
+};
+
+// An empty database of one dialect for a test row: "mariadb" a fresh database on the test
+// server (dropped on destruction), anything else an SQLite file in a temporary folder.
+class DialectDb {
+public:
+    DialectDb(const QString& dialect, const QString& name);
+    ~DialectDb();
+    DialectDb(const DialectDb&) = delete;
+    DialectDb& operator=(const DialectDb&) = delete;
+
+    QSqlDatabase& db() { return db_; }
+    // The stored form the program keeps in the registry.
+    QString connectionString() const;
+
+private:
+    QTemporaryDir dir_;
+    std::unique_ptr<TestMariaDb> maria_;
+    QSqlDatabase db_;
 };
 
 // A private MariaDB server on 127.0.0.1 for a benchmark run when CTest's fixture is not around:
