@@ -16,6 +16,7 @@ fibu_add_test(NAME tst_extfwawi SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_ext
 fibu_add_test(NAME tst_importexport SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_importexport.cpp
   ${CMAKE_CURRENT_LIST_DIR}/import/importwelt.h ${CMAKE_CURRENT_LIST_DIR}/export/extfreader.h
   LIBS fibu_import fibu_export MARIADB)
+fibu_add_test(NAME tst_feldbytes SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_feldbytes.cpp LIBS fibu_export)
 fibu_add_test(NAME tst_datevsatz SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_datevsatz.cpp LIBS fibu_export)
 fibu_add_test(NAME tst_extfregeln SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_extfregeln.cpp LIBS fibu_export)
 fibu_add_test(NAME tst_extf700 SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/tst_extf700.cpp

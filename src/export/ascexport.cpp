@@ -5,95 +5,53 @@
 #include "export/exporterror.h"
 #include "export/exportfileset.h"
 #include "export/extfexport.h"
+#include "export/feldbytes.h"
 #include "store/feedback.h"
+#include "store/zeichensatz.h"
 
 #include <QFileInfo>
-
-#include <cmath>
 #include <QSqlError>
 #include <QSqlQuery>
 
 namespace {
 
-// Digits of a whole number straight into the line (a million rows of some twenty fields).
-void ganzzahlAnhaengen(QString& zeile, qint64 n)
-{
-    char puffer[24];
-    char* const ende = puffer + sizeof puffer;
-    char* p = ende;
-    quint64 u = n < 0 ? 0 - static_cast<quint64>(n) : static_cast<quint64>(n);
-    do {
-        *--p = static_cast<char>('0' + u % 10);
-        u /= 10;
-    } while (u != 0);
-    if (n < 0)
-        *--p = '-';
-    zeile += QLatin1StringView(p, ende - p);
-}
-
-// "dd.MM.yyyy" without QDate::toString, which parses its format on every call.
-QString kurzesDatum(const QDate& d)
-{
-    QString text;
-    text.reserve(10);
-    const auto zwei = [&](int n) {
-        text += QLatin1Char(static_cast<char>('0' + n / 10 % 10));
-        text += QLatin1Char(static_cast<char>('0' + n % 10));
-    };
-    zwei(d.day());
-    text += QLatin1Char('.');
-    zwei(d.month());
-    text += QLatin1Char('.');
-    text += QString::number(d.year()).rightJustified(4, QLatin1Char('0'));
-    return text;
-}
-
-// Display text of a journal value as the data access layer shows it.
-QString anzeige(Buchungsauswahl::Art art, const QVariant& v)
+// The display text of a journal value as the data access layer shows it, appended as the
+// file's bytes: dates "dd.MM.yyyy", numbers with a decimal comma, Booleans "True"/"False".
+void anhaengen(QByteArray& zeile, Buchungsauswahl::Art art, const QVariant& v)
 {
     if (v.isNull())
-        return QString();
+        return;
     switch (art) {
+    case Buchungsauswahl::Art::Ganzzahl:
+        FeldBytes::ganzzahl(zeile, v.toLongLong());
+        return;
+    case Buchungsauswahl::Art::Text:
+        FeldBytes::text(zeile, v.toString());
+        return;
+    case Buchungsauswahl::Art::Zahl:
+        FeldBytes::zahl(zeile, v.toDouble());
+        return;
+    case Buchungsauswahl::Art::Schalter:
+        zeile += v.toBool() ? "True" : "False";
+        return;
     case Buchungsauswahl::Art::Datum: {
         const QDate d = Buchungsauswahl::datum(v);
-        return d.isValid() && d.year() > 0 ? kurzesDatum(d) : v.toString();
-    }
-    case Buchungsauswahl::Art::Schalter:
-        return v.toBool() ? QStringLiteral("True") : QStringLiteral("False");
-    case Buchungsauswahl::Art::Zahl: {
-        const double zahl = v.toDouble();
-        // Whole amounts need no decimal formatting; the text is the same.
-        if (zahl == std::trunc(zahl) && std::fabs(zahl) < 1e15 && !std::signbit(zahl)) {
-            QString text;
-            ganzzahlAnhaengen(text, static_cast<qint64>(zahl));
-            return text;
+        if (!d.isValid() || d.year() <= 0) {
+            FeldBytes::text(zeile, v.toString());
+            return;
         }
-        QString text = QString::number(zahl, 'g', 15);
-        text.replace(QLatin1Char('.'), QLatin1Char(','));
-        return text;
-    }
-    case Buchungsauswahl::Art::Ganzzahl:
-        return QString::number(v.toLongLong());
-    case Buchungsauswahl::Art::Text:
-        return v.toString();
-    }
-    return v.toString();
-}
-
-// The display text of a value appended to the line; the same text as anzeige().
-void anhaengen(QString& zeile, Buchungsauswahl::Art art, const QVariant& v)
-{
-    if (v.isNull())
-        return;
-    if (art == Buchungsauswahl::Art::Ganzzahl) {
-        ganzzahlAnhaengen(zeile, v.toLongLong());
+        int jahr = 0, monat = 0, tag = 0;
+        d.getDate(&jahr, &monat, &tag);
+        FeldBytes::zweiStellen(zeile, tag);
+        zeile += '.';
+        FeldBytes::zweiStellen(zeile, monat);
+        zeile += '.';
+        if (jahr < 1000)
+            zeile += QByteArray(jahr < 10 ? 3 : jahr < 100 ? 2 : 1, '0');
+        FeldBytes::ganzzahl(zeile, jahr);
         return;
     }
-    if (art == Buchungsauswahl::Art::Text) {
-        zeile += v.toString();
-        return;
     }
-    zeile += anzeige(art, v);
 }
 
 qint64 zeilen(const QSqlDatabase& db)
@@ -156,21 +114,24 @@ qint64 AscExport::schreiben(Buchungsauswahl& tabelle, QIODevice& datei, const QS
     feedback_.setProgress(0, 100);
 
     AnsiTextWriter out(datei);
-    QString zeile;
+    QString kopf;
     for (const QString& name : tabelle.spalten())
-        zeile += name + trennzeichen;
-    out.writeLine(zeile);
+        kopf += name + trennzeichen;
+    out.writeLine(kopf);
 
+    const QByteArray trenner = ZuAnsi(trennzeichen);
     const int spalten = static_cast<int>(tabelle.spalten().size());
+    QByteArray zeile;
+    zeile.reserve(1024);
     qint64 geschrieben = 0;
     int letzterStand = 0;
     while (!feedback_.cancelled() && tabelle.weiter()) {
-        zeile.clear();
+        zeile.resize(0);
         for (int c = 0; c < spalten; ++c) {
             anhaengen(zeile, tabelle.art(c), tabelle.wert(c));
-            zeile += trennzeichen;
+            zeile += trenner;
         }
-        out.writeLine(zeile);
+        out.writeAnsiLine(zeile);
         ++geschrieben;
         const int stand = static_cast<int>(geschrieben * 100 / gesamt);
         if (stand != letzterStand) {

@@ -358,7 +358,9 @@ void ExtfAuftragsStand::weiter(const ExtfBuchung& b, const QHash<int, ExtfAuftra
             // The key search narrowed the table to the missing key: no current row.
             stand_.reset();
         } else {
-            stand_ = *it;
+            // Bookings of one order follow each other: the copy is taken once per order.
+            if (!stand_ || stand_->auftrag != it->auftrag)
+                stand_ = *it;
             if (it->faktor >= 0.001 && it->faktor != 1.0)
                 faktor_ = it->faktor;
         }

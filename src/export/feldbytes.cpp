@@ -3,6 +3,8 @@
 #include "store/zahlen.h"
 #include "store/zeichensatz.h"
 
+#include <algorithm>
+#include <charconv>
 #include <cmath>
 
 namespace FeldBytes {
@@ -49,6 +51,37 @@ void betrag(QByteArray& out, double wert, int stellen)
         }
     }
     out += ZahlZuText(stellen, wert).toLatin1();
+}
+
+void zahl(QByteArray& out, double wert)
+{
+    // Whole amounts need no decimal formatting; the text is the same.
+    if (wert == std::trunc(wert) && std::fabs(wert) < 1e15 && !std::signbit(wert)) {
+        ganzzahl(out, static_cast<qint64>(wert));
+        return;
+    }
+    // Fifteen significant digits, correctly rounded, trailing zeros dropped, as the general
+    // form of printf gives them. Only an exact tie (the value's digits end in a 5 right after
+    // the fifteenth) may be rounded differently, so such a value, and any outside the range
+    // that is written without an exponent, goes the general way.
+    const double betragWert = std::fabs(wert);
+    if (std::isfinite(wert) && betragWert >= 1e-4 && betragWert < 1e14) {
+        char sechzehn[32];
+        const auto pruef = std::to_chars(sechzehn, sechzehn + sizeof sechzehn, wert, std::chars_format::scientific, 15);
+        const char* e = std::find(sechzehn, pruef.ptr, 'e');
+        if (pruef.ec == std::errc() && e > sechzehn && e[-1] != '5') {
+            char puffer[32];
+            const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::general, 15);
+            if (r.ec == std::errc()) {
+                for (char* p = puffer; p != r.ptr; ++p)
+                    out += *p == '.' ? ',' : *p;
+                return;
+            }
+        }
+    }
+    QString text = QString::number(wert, 'g', 15);
+    text.replace(QLatin1Char('.'), QLatin1Char(','));
+    out += text.toLatin1();
 }
 
 void zweiStellen(QByteArray& out, int n)

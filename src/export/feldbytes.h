@@ -13,6 +13,8 @@ namespace FeldBytes {
 void ganzzahl(QByteArray& out, qint64 n);
 // ZahlZuText(stellen, wert): the decimals with a decimal comma.
 void betrag(QByteArray& out, double wert, int stellen);
+// QString::number(wert, 'g', 15) with a decimal comma: a number as the journal shows it.
+void zahl(QByteArray& out, double wert);
 // Two digits of n (0..99).
 void zweiStellen(QByteArray& out, int n);
 // "ddMM" of the date; nothing for an invalid one.
