@@ -17,7 +17,7 @@ namespace {
 
 // The display text of a journal value as the data access layer shows it, appended as the
 // file's bytes: dates "dd.MM.yyyy", numbers with a decimal comma, Booleans "True"/"False".
-void anhaengen(QByteArray& zeile, Buchungsauswahl::Art art, const QVariant& v)
+void anhaengen(std::string& zeile, Buchungsauswahl::Art art, const QVariant& v)
 {
     if (v.isNull())
         return;
@@ -47,7 +47,7 @@ void anhaengen(QByteArray& zeile, Buchungsauswahl::Art art, const QVariant& v)
         FeldBytes::zweiStellen(zeile, monat);
         zeile += '.';
         if (jahr < 1000)
-            zeile += QByteArray(jahr < 10 ? 3 : jahr < 100 ? 2 : 1, '0');
+            zeile.append(jahr < 10 ? 3 : jahr < 100 ? 2 : 1, '0');
         FeldBytes::ganzzahl(zeile, jahr);
         return;
     }
@@ -119,14 +119,14 @@ qint64 AscExport::schreiben(Buchungsauswahl& tabelle, QIODevice& datei, const QS
         kopf += name + trennzeichen;
     out.writeLine(kopf);
 
-    const QByteArray trenner = ZuAnsi(trennzeichen);
+    const std::string trenner = ZuAnsi(trennzeichen).toStdString();
     const int spalten = static_cast<int>(tabelle.spalten().size());
-    QByteArray zeile;
+    std::string zeile;
     zeile.reserve(1024);
     qint64 geschrieben = 0;
     int letzterStand = 0;
     while (!feedback_.cancelled() && tabelle.weiter()) {
-        zeile.resize(0);
+        zeile.clear();
         for (int c = 0; c < spalten; ++c) {
             anhaengen(zeile, tabelle.art(c), tabelle.wert(c));
             zeile += trenner;

@@ -74,7 +74,7 @@ void ExtfDurchlauf::durchlaufen(const Besuch& besuch, bool filterMelden)
                 fehlen << b.auftrag;
             }
         if (!fehlen.isEmpty())
-            auftraege.insert(wawi_.auftraege(fehlen));
+            wawi_.auftraegeLesen(fehlen, auftraege);
         uhr.an(phasen_.auftraege);
         for (const ExtfBuchung& b : block) {
             stand.weiter(b, auftraege);

@@ -262,7 +262,7 @@ void ExtfExport::DateV_EXTF_Buchungen(AnsiTextWriter& out)
     out.writeLine(ExtfFormat::spaltenBuchungsstapel(opt_.extfVersion));
     const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
     const int personenStellen = opt_.adresskontn;
-    QByteArray zeile;
+    std::string zeile;
     zeile.reserve(1024);
     durchlauf().durchlaufen([&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
         status_->laufend(b.buchungstext);
@@ -276,7 +276,7 @@ void ExtfExport::DateV_EXTF_Buchungen(AnsiTextWriter& out)
         // After a breach the file is not kept: no need to write on.
         const bool schreiben = !ExtfFormat::ausgelassen(w, opt_.extfVersion) && (!pruefung_ || pruefung_->inOrdnung());
         if (schreiben) {
-            zeile.resize(0);
+            zeile.clear();
             ExtfFormat::buchungszeileAnhaengen(zeile, w, stand.faktor(), opt_.extfVersion);
             out.writeAnsiLine(zeile);
             summe_ += w.umsatz;

@@ -243,7 +243,7 @@ bool quotiert700(int spalte)
 }
 
 // A text field: cleaned by feldText, quotes doubled, cut to n characters, in quotes.
-void quotiert(QByteArray& z, const QString& roh, int n)
+void quotiert(std::string& z, const QString& roh, int n)
 {
     // One pass: quotes doubled while the text is cut at n characters; a doubled quote that
     // would no longer fit whole is left out, so the field's quoting stays balanced.
@@ -270,7 +270,7 @@ void quotiert(QByteArray& z, const QString& roh, int n)
 // A booking line of the 700 batch. Kurs stays empty: the amount is in euro, and DATEV takes a
 // rate only together with the foreign amount and its currency. The order data go into
 // Zusatzinformation with their Art named, as DATEV wants Art and Inhalt as a pair.
-void buchungszeile700(QByteArray& z, const ExtfWerte& w)
+void buchungszeile700(std::string& z, const ExtfWerte& w)
 {
     const ExtfGrenzen& g = ExtfRegeln::grenzen(ExtfVersion::V700);
     for (int i = 1; i <= 125; ++i) {
@@ -302,17 +302,17 @@ void buchungszeile700(QByteArray& z, const ExtfWerte& w)
 }
 
 // A booking line of the 510 batch: the booking's values between fixed runs of fields.
-void buchungszeile510(QByteArray& z, const ExtfWerte& w, double faktor)
+void buchungszeile510(std::string& z, const ExtfWerte& w, double faktor)
 {
     const ExtfGrenzen& g = ExtfRegeln::grenzen(ExtfVersion::V510);
     // The fixed runs, each starting with the separator after the value before it (built once).
-    static const QByteArray vorKost = [] {                                     // 15 to 36
+    static const std::string vorKost = [] {                                     // 15 to 36
         Zeile f(128);
         f.leer().leerText().leer(3).leerText(17);
         Q_ASSERT(f.felder() == 22);
-        return (QLatin1Char(';') + f.ergebnis() + QLatin1Char(';')).toLatin1();
+        return (QLatin1Char(';') + f.ergebnis() + QLatin1Char(';')).toStdString();
     }();
-    static const QByteArray ende = festesEnde().toLatin1();                   // 52 to 116
+    static const std::string ende = festesEnde().toStdString();                  // 52 to 116
 
     FeldBytes::betrag(z, w.umsatz, 2);
     z += w.haben ? ";\"H\";\"EUR\";" : ";\"S\";\"EUR\";";                    // 2, 3
@@ -527,12 +527,12 @@ bool ausgelassen(const ExtfWerte& w, ExtfVersion version)
 
 QString buchungszeile(const ExtfWerte& w, double faktor, ExtfVersion version)
 {
-    QByteArray z;
+    std::string z;
     buchungszeileAnhaengen(z, w, faktor, version);
-    return AnsiZuText(z);
+    return AnsiZuText(QByteArray::fromStdString(z));
 }
 
-void buchungszeileAnhaengen(QByteArray& z, const ExtfWerte& w, double faktor, ExtfVersion version)
+void buchungszeileAnhaengen(std::string& z, const ExtfWerte& w, double faktor, ExtfVersion version)
 {
     if (version == ExtfVersion::V700)
         buchungszeile700(z, w);
@@ -548,9 +548,9 @@ QString kontozeile(qint64 konto, const QString& beschriftung, ExtfVersion versio
 
 QString quotiertGekuerzt(const QString& roh, int n)
 {
-    QByteArray z;
+    std::string z;
     quotiert(z, roh, n);
-    return AnsiZuText(z);
+    return AnsiZuText(QByteArray::fromStdString(z));
 }
 
 QString beschriftungAusVorlage(const QString& vorlage,

@@ -14,13 +14,13 @@
 // spaltenKonten, kontozeile per account.
 // Amounts in euro as stored in the journal; dates are calendar dates without time.
 
-#include <QByteArray>
 #include <QDate>
 #include <QDateTime>
 #include <QHash>
 #include <QString>
 
 #include <functional>
+#include <string>
 #include <optional>
 
 // Header version of the EXTF files. 510 is the classic layout; 700 is what DATEV's import
@@ -159,7 +159,7 @@ QString buchungszeile(const ExtfBuchung& buchung, const ExtfAuftrag* aktuellerAu
                       ExtfVersion version = ExtfVersion::V510);
 QString buchungszeile(const ExtfWerte& werte, double faktor, ExtfVersion version);
 // The same line appended to z as the bytes of the file (code page 1252), without CR LF.
-void buchungszeileAnhaengen(QByteArray& z, const ExtfWerte& werte, double faktor, ExtfVersion version);
+void buchungszeileAnhaengen(std::string& z, const ExtfWerte& werte, double faktor, ExtfVersion version);
 // Whether the booking stays out of the file: 700 admits no amount of 0,00 (510 writes it).
 // Such a booking is still marked as exported, as the fixed-record formats do.
 bool ausgelassen(const ExtfWerte& werte, ExtfVersion version);

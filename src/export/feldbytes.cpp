@@ -9,7 +9,7 @@
 
 namespace FeldBytes {
 
-void ganzzahl(QByteArray& out, qint64 n)
+void ganzzahl(std::string& out, qint64 n)
 {
     char puffer[24];
     char* const ende = puffer + sizeof puffer;
@@ -24,7 +24,7 @@ void ganzzahl(QByteArray& out, qint64 n)
     out.append(p, ende - p);
 }
 
-void betrag(QByteArray& out, double wert, int stellen)
+void betrag(std::string& out, double wert, int stellen)
 {
     static constexpr double potenz[] = {1, 10, 100, 1000, 10000};
     static constexpr qint64 ganzePotenz[] = {1, 10, 100, 1000, 10000};
@@ -50,10 +50,11 @@ void betrag(QByteArray& out, double wert, int stellen)
             return;
         }
     }
-    out += ZahlZuText(stellen, wert).toLatin1();
+    const QByteArray text = ZahlZuText(stellen, wert).toLatin1();
+    out.append(text.constData(), text.size());
 }
 
-void zahl(QByteArray& out, double wert)
+void zahl(std::string& out, double wert)
 {
     // Whole amounts need no decimal formatting; the text is the same.
     if (wert == std::trunc(wert) && std::fabs(wert) < 1e15 && !std::signbit(wert)) {
@@ -81,16 +82,17 @@ void zahl(QByteArray& out, double wert)
     }
     QString text = QString::number(wert, 'g', 15);
     text.replace(QLatin1Char('.'), QLatin1Char(','));
-    out += text.toLatin1();
+    const QByteArray bytes = text.toLatin1();
+    out.append(bytes.constData(), bytes.size());
 }
 
-void zweiStellen(QByteArray& out, int n)
+void zweiStellen(std::string& out, int n)
 {
     out += static_cast<char>('0' + n / 10 % 10);
     out += static_cast<char>('0' + n % 10);
 }
 
-void ddmm(QByteArray& out, const QDate& datum)
+void ddmm(std::string& out, const QDate& datum)
 {
     if (!datum.isValid())
         return;
@@ -100,9 +102,14 @@ void ddmm(QByteArray& out, const QDate& datum)
     zweiStellen(out, monat);
 }
 
-void text(QByteArray& out, QStringView text)
+void text(std::string& out, QStringView text)
 {
-    ZuAnsiAnhaengen(out, text);
+    for (const QChar c : text) {
+        if (c.unicode() < 0x80)
+            out += static_cast<char>(c.unicode());
+        else
+            out += ZuAnsi(QString(c)).at(0);
+    }
 }
 
 }  // namespace FeldBytes

@@ -1,25 +1,26 @@
 #pragma once
 // Values of the export files appended straight to a line's bytes (code page 1252), without a
 // string per field: a million bookings pass here. Each gives exactly the bytes of the string
-// form named beside it.
+// form named beside it. A line is a std::string: appending to it stays inline.
 
-#include <QByteArray>
 #include <QDate>
 #include <QStringView>
+
+#include <string>
 
 namespace FeldBytes {
 
 // QString::number(n).
-void ganzzahl(QByteArray& out, qint64 n);
+void ganzzahl(std::string& out, qint64 n);
 // ZahlZuText(stellen, wert): the decimals with a decimal comma.
-void betrag(QByteArray& out, double wert, int stellen);
+void betrag(std::string& out, double wert, int stellen);
 // QString::number(wert, 'g', 15) with a decimal comma: a number as the journal shows it.
-void zahl(QByteArray& out, double wert);
+void zahl(std::string& out, double wert);
 // Two digits of n (0..99).
-void zweiStellen(QByteArray& out, int n);
+void zweiStellen(std::string& out, int n);
 // "ddMM" of the date; nothing for an invalid one.
-void ddmm(QByteArray& out, const QDate& datum);
+void ddmm(std::string& out, const QDate& datum);
 // The characters as ZuAnsi converts them.
-void text(QByteArray& out, QStringView text);
+void text(std::string& out, QStringView text);
 
 }  // namespace FeldBytes

@@ -67,7 +67,14 @@ WaWiNachschlag::WaWiNachschlag(TQemConnection& connection) : conn_(connection) {
 QHash<int, ExtfAuftrag> WaWiNachschlag::auftraege(const QList<int>& keys)
 {
     QHash<int, ExtfAuftrag> out;
-    out.reserve(keys.size());
+    auftraegeLesen(keys, out);
+    return out;
+}
+
+void WaWiNachschlag::auftraegeLesen(const QList<int>& keys, QHash<int, ExtfAuftrag>& out)
+{
+    out.reserve(out.size() + keys.size());
+    QList<int> euAuftraege;
     QList<int> eu;
     inListen(conn_,
              QStringLiteral("SELECT Auftrag, Faktor, Abgeschlossen, Tage1, Tage3, Vorgangsdatum, Steuer, "
@@ -84,21 +91,24 @@ QHash<int, ExtfAuftrag> WaWiNachschlag::auftraege(const QList<int>& keys)
                  a.adresse1 = q.value(7).toInt();
                  a.shopId = q.value(8).toString();
                  a.auftragsnummer = q.value(9).toString();
-                 if (a.steuer == 3)
+                 if (a.steuer == 3) {
                      eu << a.adresse1;
-                 out.insert(a.auftrag, a);
+                     euAuftraege << a.auftrag;
+                 }
+                 out.insert(a.auftrag, std::move(a));
              });
     if (eu.isEmpty())
-        return out;
+        return;
     std::sort(eu.begin(), eu.end());
     eu.erase(std::unique(eu.begin(), eu.end()), eu.end());
     QHash<int, QString> egid;
     inListen(conn_, QStringLiteral("SELECT Adresse, EGID FROM Adressen WHERE Adresse IN "), QString(), eu, {},
              [&](const QSqlQuery& q) { egid.insert(q.value(0).toInt(), q.value(1).toString().trimmed()); });
-    for (ExtfAuftrag& a : out)
-        if (a.steuer == 3)
-            a.egid = egid.value(a.adresse1);
-    return out;
+    for (const int key : euAuftraege) {
+        const auto it = out.find(key);
+        if (it != out.end() && it->steuer == 3)
+            it->egid = egid.value(it->adresse1);
+    }
 }
 
 bool WaWiNachschlag::fibuIndexVorhanden()

@@ -22,6 +22,8 @@ public:
     explicit WaWiNachschlag(TQemConnection& connection);
 
     QHash<int, ExtfAuftrag> auftraege(const QList<int>& keys);
+    // The same orders added to out (the walk's cache of orders, kept over many blocks).
+    void auftraegeLesen(const QList<int>& keys, QHash<int, ExtfAuftrag>& out);
 
     bool fibuIndexVorhanden();
     // Adds the index Fibu on Mandant;FibuKontonummer through the table's AddIndex.

@@ -14,16 +14,16 @@ namespace {
 
 QByteArray betrag(double wert, int stellen)
 {
-    QByteArray out;
+    std::string out;
     FeldBytes::betrag(out, wert, stellen);
-    return out;
+    return QByteArray::fromStdString(out);
 }
 
 QByteArray zahl(double wert)
 {
-    QByteArray out;
+    std::string out;
     FeldBytes::zahl(out, wert);
-    return out;
+    return QByteArray::fromStdString(out);
 }
 
 QByteArray erwarteteZahl(double wert)
