@@ -41,6 +41,8 @@ struct Buchung {
 class BuchungsSchreiber {
 public:
     BuchungsSchreiber(QSqlDatabase journal, const ImportKontext& kontext);
+    // The writer keeps the context by reference: it must outlive the writer.
+    BuchungsSchreiber(QSqlDatabase journal, ImportKontext&& kontext) = delete;
     ~BuchungsSchreiber();
 
     // First day of the import period (date of claim corrections).

@@ -207,7 +207,8 @@ void TstBuchungsSchreiber::unbuchbareBetraege()
     QFETCH(double, mwst);
     importwelt::Welt welt(importwelt::Dialekt::SQLite);
     QVERIFY2(welt.bereit(), qPrintable(welt.fehler()));
-    BuchungsSchreiber s(welt.journal(), importwelt::demoKontext(ImportModus::Erloese));
+    const ImportKontext kontext = importwelt::demoKontext(ImportModus::Erloese);
+    BuchungsSchreiber s(welt.journal(), kontext);
     s.neuerBeleg();
     Buchung b;
     b.personenkonto = 10023;
