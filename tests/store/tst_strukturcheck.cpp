@@ -489,7 +489,8 @@ private slots:
         }
         int status = 0;
         waitpid(kind, &status, 0);
-        QVERIFY(WIFSIGNALED(status));
+        // Killed where intended, not ended by a sanitizer or an assertion.
+        QVERIFY(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
         {
             Db d(datenbank(dir));
             QCOMPARE(d.zeilen(QStringLiteral("Buchungen"), JournalFelder), vorher);
