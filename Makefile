@@ -3,7 +3,7 @@ BUILD ?= build
 SANBUILD ?= build-san
 JOBS  ?= 2
 
-.PHONY: all deps configure build check check-san demo bench clean
+.PHONY: all deps configure build build-san check check-san demo bench clean
 
 all: build
 
@@ -16,19 +16,20 @@ configure: deps
 build: configure
 	@cmake --build $(BUILD) -j $(JOBS)
 
-# Every test.
-check: build
-	@cd $(BUILD) && QT_QPA_PLATFORM=offscreen ctest --output-on-failure -j $(JOBS)
+# Every test, then the same tests built with AddressSanitizer and UndefinedBehaviorSanitizer;
+# fails when a test of either run fails or a sanitizer reports anything.
+check: build build-san
+	@bash scripts/check.sh $(BUILD) $(SANBUILD) $(JOBS)
 
-# The same tests built with AddressSanitizer and UndefinedBehaviorSanitizer; any report fails.
-check-san: deps
-	@cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFIBU_SANITIZE=ON -DFIBU_BENCHMARKS=OFF >/dev/null
+# Only the sanitizer run.
+check-san: build-san
+	@bash scripts/check.sh "" $(SANBUILD) $(JOBS)
+
+# Debug with -O1 (see CMakeLists.txt), with the failure points of the crash tests, no benchmarks.
+build-san: deps
+	@cmake -S . -B $(SANBUILD) -G Ninja -DCMAKE_BUILD_TYPE=Debug -DFIBU_SANITIZE=ON -DFIBU_FAILPOINTS=ON \
+	  -DFIBU_BENCHMARKS=OFF >/dev/null
 	@cmake --build $(SANBUILD) -j $(JOBS)
-	@cd $(SANBUILD) && QT_QPA_PLATFORM=offscreen \
-	  ASAN_OPTIONS=detect_leaks=1:abort_on_error=1 \
-	  LSAN_OPTIONS=suppressions=$(CURDIR)/scripts/sanitizer/lsan.supp \
-	  UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \
-	  ctest --output-on-failure -j $(JOBS)
 
 demo: build
 	@bash scripts/demo.sh $(BUILD)
