@@ -2,8 +2,9 @@
 // 10,000 and 100,000 generated documents with 5 positions each, each run paired with its floor
 // (importboden.h: the same database work with plain C statements) measured right after it.
 // Prints per run: documents, bookings, time per document, statements, the time split, peak
-// resident memory of the run, and the ratio to the floor (RATIO lines for scripts/bench.sh);
-// then the growth of the time per document from the smaller to the larger size.
+// resident memory of the run, the ratio to the floor (RATIO lines for scripts/bench.sh) and the
+// share of the exactly-once write-back protocol's own statements; then the growth of the time per
+// document from the smaller to the larger size.
 //   bench_import [--mariadb|--sqlite] [--dump FILE] [documents ...]
 // --dump writes the journal, the transfer flags and the personal accounts after the run (to
 // compare two versions on the same data). Without FIBU_TEST_MARIADB the benchmark starts its own
@@ -270,6 +271,7 @@ bool messen(importwelt::Dialekt dialekt, int belege, const QString& dump, Messun
                 gesamt / boden.sekunden <= 3 ? "ok" : "ZU LANGSAM");
     const QByteArray messung = QStringLiteral("import_%1_%2").arg(QString::fromLatin1(name).toLower()).arg(belege).toUtf8();
     verhaeltnisMelden(messung.constData(), gesamt, boden.sekunden);
+    protokollMelden(messung.constData(), gesamt, sekunden(z.protokollZeitNs), z.protokollAnweisungen);
     return true;
 }
 

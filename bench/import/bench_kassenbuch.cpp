@@ -2,7 +2,8 @@
 // journal, against its floor measured in the same run: the same work in plain C statements (read
 // the entries, insert one booking each, write the marks in lists of keys; kassenbuchboden.h),
 // without rules, write-back protocol or progress. Target: the import within 3 times the floor. Each is run
-// twice, alternately, on the same data (reset in between); the faster run of each counts.
+// twice, alternately, on the same data (reset in between); the faster run of each counts. Also
+// prints the share of the exactly-once write-back protocol's own statements in the run.
 // Without FIBU_TEST_MARIADB the benchmark starts its own MariaDB server on 127.0.0.1.
 //   bench_kassenbuch [entries]
 #include "../../tests/import/importwelt.h"
@@ -114,6 +115,8 @@ int main(int argc, char** argv)
                 bodenEintraege, bodenBest);
     const double verhaeltnis = importBest / bodenBest;
     std::printf("  Verhältnis Import / Boden: %.2f (Ziel <= 3) -> %s\n", verhaeltnis, verhaeltnis <= 3 ? "ok" : "ZU LANGSAM");
-    verhaeltnisMelden(qPrintable(QStringLiteral("kassenbuch_%1").arg(o.kassenbuch)), importBest, bodenBest);
+    const QByteArray messung = QStringLiteral("kassenbuch_%1").arg(o.kassenbuch).toUtf8();
+    verhaeltnisMelden(messung.constData(), importBest, bodenBest);
+    protokollMelden(messung.constData(), importBest, double(zaehler.protokollZeitNs) / 1e9, zaehler.protokollAnweisungen);
     return 0;
 }

@@ -391,13 +391,24 @@ ImportLauf::Ergebnis ImportLauf::ausfuehren(Feedback& feedback)
     {
         JournalSchreibmodus modus(journal_);
         e = lauf(feedback);
+        try {
+            protokoll_.erledigteFestschreiben();
+        } catch (const std::exception& f) {
+            // The marks are written; the records left complete again at the next start.
+            feedback.addMessage(fehlerText(f));
+            error1_ = true;
+        }
         if (schreiber_) {
             zaehler_.journalAnweisungen = schreiber_->anweisungen() + transaktionsAnweisungen_;
             zaehler_.journalZeitNs = schreiber_->journalZeitNs() + transaktionsZeitNs_;
-            // Its prepared statement must be gone before the journal mode goes back.
+            // Its prepared statements must be gone before the journal mode goes back.
             schreiber_.reset();
+            belegPunkte_.reset();
+            einheitPunkte_.reset();
         }
     }
+    zaehler_.protokollAnweisungen = protokoll_.anweisungen();
+    zaehler_.protokollZeitNs = protokoll_.zeitNs();
     zaehler_.wawiAnweisungen = wawi_.anweisungen();
     zaehler_.wawiZeitNs = wawi_.serverZeitNs();
     zaehler_.gesamtZeitNs = uhr.nsecsElapsed();
@@ -422,6 +433,8 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
         auftraege = belegeAuswaehlen();
         schreiber_ = std::make_unique<BuchungsSchreiber>(journal_, kontext_);
         schreiber_->setPeriodenBeginn(von_);
+        belegPunkte_ = std::make_unique<Sicherungspunkte>(journal_, QStringLiteral("beleg"));
+        einheitPunkte_ = std::make_unique<Sicherungspunkte>(journal_, QStringLiteral("einheit"));
     } catch (const std::exception& e) {
         // Tables that cannot be opened end the run; the user learns which and why.
         if (abgeglichen) {
@@ -465,8 +478,8 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
 }
 
 // The documents of a block are posted each in a savepoint of one journal transaction, which
-// holds their bookings and the records of their pending write-backs; blockAbschliessen commits it
-// and then writes the flags back.
+// holds their bookings; blockAbschliessen adds the records of their pending write-backs, commits
+// it and then writes the flags back.
 bool ImportLauf::blockVerarbeiten(QVector<Beleg>& belege, int ab, int bis, Feedback& feedback)
 {
     bool abgebrochen = false;
@@ -508,8 +521,16 @@ void ImportLauf::blockAbschliessen(Feedback& feedback)
     if (!blockTransaktion_)
         return;
     const QVector<OffenerBeleg> belege = std::exchange(offen_, {});
-    FAILPOINT("import.vor-commit");
+    QVector<Rueckschreibung> saetze;
+    saetze.reserve(belege.size());
+    for (const OffenerBeleg& b : belege)
+        saetze.append(b.satz);
+    // The block's pending records go into its transaction, and the records of the blocks before,
+    // whose marks are written, leave with it.
     try {
+        protokoll_.vormerken(saetze);
+        protokoll_.erledigteLoeschen();
+        FAILPOINT("import.vor-commit");
         QElapsedTimer uhr;
         uhr.start();
         std::exchange(blockTransaktion_, nullptr)->commit();
@@ -517,18 +538,15 @@ void ImportLauf::blockAbschliessen(Feedback& feedback)
         ++transaktionsAnweisungen_;
     } catch (const std::exception& e) {
         // Nothing of the block reached the journal, and nothing was marked.
+        blockTransaktion_.reset();
         for (const OffenerBeleg& b : belege)
             belegFehlgeschlagen(b, fehlerText(e), feedback);
         return;
     }
     FAILPOINT("import.nach-commit");
-    QVector<Rueckschreibung> saetze;
-    saetze.reserve(belege.size());
-    for (const OffenerBeleg& b : belege)
-        saetze.append(b.satz);
     QVector<RueckschreibErgebnis> ergebnisse;
     try {
-        ergebnisse = protokoll_.zurueckschreiben(saetze);
+        ergebnisse = protokoll_.zurueckschreiben(saetze, RueckschreibProtokoll::Loeschen::MitNaechsterTransaktion);
     } catch (const std::exception& e) {
         // The journal failed after the flags were written: the records stay for the next run.
         feedback.addMessage(fehlerText(e));
@@ -676,7 +694,7 @@ void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adres
         blockTransaktion_ = std::make_unique<JournalTransaktion>(journal_);
         ++transaktionsAnweisungen_;
     }
-    Sicherungspunkt sicherung(journal_, QStringLiteral("beleg"));
+    Sicherungspunkt sicherung(*belegPunkte_);
     if (!sicherung.aktiv())
         throw std::runtime_error(("Journal: " + sicherung.fehler()).toStdString());
     transaktionsZeitNs_ += uhr.nsecsElapsed();
@@ -712,8 +730,6 @@ void ImportLauf::slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adres
     Rueckschreibung r = Rueckschreibung::forderung(auftrag, forderung, fibuBuchung1);
     r.mitBuchung(ersteBuchNr);
     r.mitBuchung(letzteBuchNr);
-    protokoll_.vormerken(r);
-    ++transaktionsAnweisungen_;
     if (!sicherung.commit())
         throw std::runtime_error(("Journal: " + sicherung.fehler()).toStdString());
     ++transaktionsAnweisungen_;

@@ -9,10 +9,11 @@
 //   lauf.ausfuehren(feedback);   // progress, cancel, message lines through feedback
 //   lauf.fehler();               // Error1: at least one document failed
 // The documents are read, posted and written back in blocks: each document's bookings in a
-// savepoint of the block's one journal transaction, together with the record that its transfer
-// flags are still to be written back (RueckschreibProtokoll); the journal is committed first,
-// then the flags of the block go to the server in one statement, then the records are cleared.
-// Pending records left by a killed run are completed before anything is read. A document that
+// savepoint of the block's one journal transaction, which also takes the records that the block's
+// transfer flags are still to be written back (RueckschreibProtokoll); the journal is committed
+// first, then the flags of the block go to the server in one statement, then the records are
+// cleared with the next block's transaction (the last ones at the end of the run). Pending
+// records left by a killed run are completed before anything is read. A document that
 // fails leaves neither bookings nor changed flags (a row that refuses its flags loses the
 // bookings again), is reported as "Fehler beim Importieren Auftragsnr:" + number + "\r" +
 // message, and the run goes on. During the run the journal is in write-ahead mode
@@ -35,6 +36,7 @@
 #include "import/wawileser.h"
 #include "import/wawizeilen.h"
 #include "import/zahlungszeilen.h"
+#include "store/sicherungspunkt.h"
 
 #include <QDate>
 #include <QHash>
@@ -68,6 +70,8 @@ struct ImportZaehler {
     qint64 journalAnweisungen = 0;  // statements of the local journal (bookings, numbers, commits)
     qint64 wawiZeitNs = 0;          // time waiting for the server
     qint64 journalZeitNs = 0;       // time of the local journal
+    qint64 protokollAnweisungen = 0;  // the write-back protocol's own statements (RueckschreibProtokoll)
+    qint64 protokollZeitNs = 0;       // and their time
     qint64 gesamtZeitNs = 0;        // the whole run
 };
 
@@ -126,8 +130,8 @@ private:
     // Postings of invoices and credit notes.
     void Auftrag_RechnungBuchen(int flag, Beleg& beleg, Feedback& feedback);
     void Auftrag_Gutschrift(Beleg& beleg, Feedback& feedback) { Auftrag_RechnungBuchen(1, beleg, feedback); }
-    // The bookings of the filled slots and the record of their pending write-back, in a
-    // savepoint of the block's journal transaction.
+    // The bookings of the filled slots in a savepoint of the block's journal transaction; the
+    // record of their pending write-back joins the block's (blockAbschliessen).
     void slotsBuchen(int flag, BelegZeile& doc, const AdressZeile& adresse, int personenkonto, int n);
     // Settlement postings (importlauf_zahlungen.cpp).
     void Auftrag_RechnungAbschliessen(int flag, Beleg& beleg);
@@ -138,8 +142,8 @@ private:
     int zahlungskontoVon(const BelegZeile& doc) const;
     void zahlungsleserBinden();
     void zahlungenLaden(const QVariantList& auftraege);
-    // The bookings of one settlement unit and the record of its write-back (made by `satz` from
-    // the BuchNr of the bookings), in a savepoint of the block's journal transaction.
+    // The bookings of one settlement unit in a savepoint of the block's journal transaction; the
+    // record of its write-back (made by `satz` from the BuchNr of the bookings) joins the block's.
     void einheitBuchen(const QVector<Buchung>& buchungen, const BelegZeile& doc, const AdressZeile& adresse,
                        const std::function<Rueckschreibung(const QVector<qint64>&)>& satz);
 
@@ -197,6 +201,9 @@ private:
     };
     GemerkteSlots gemerkt_;
     std::unique_ptr<BuchungsSchreiber> schreiber_;
+    // The savepoints of a document's posting and of a settlement unit, prepared once per run.
+    std::unique_ptr<Sicherungspunkte> belegPunkte_;
+    std::unique_ptr<Sicherungspunkte> einheitPunkte_;
     bool error1_ = false;
     ImportZaehler zaehler_;
     // The block's postings whose flags wait for the journal commit (see blockAbschliessen).

@@ -269,7 +269,7 @@ void ImportLauf::einheitBuchen(const QVector<Buchung>& buchungen, const BelegZei
             blockTransaktion_ = std::make_unique<JournalTransaktion>(journal_);
             ++transaktionsAnweisungen_;
         }
-        Sicherungspunkt sicherung(journal_, QStringLiteral("einheit"));
+        Sicherungspunkt sicherung(*einheitPunkte_);
         if (!sicherung.aktiv())
             throw std::runtime_error(("Journal: " + sicherung.fehler()).toStdString());
         ++transaktionsAnweisungen_;
@@ -279,8 +279,6 @@ void ImportLauf::einheitBuchen(const QVector<Buchung>& buchungen, const BelegZei
         Rueckschreibung r = satz(nummern);
         for (qint64 nr : std::as_const(nummern))
             r.mitBuchung(nr);
-        protokoll_.vormerken(r);
-        ++transaktionsAnweisungen_;
         if (!sicherung.commit())
             throw std::runtime_error(("Journal: " + sicherung.fehler()).toStdString());
         ++transaktionsAnweisungen_;

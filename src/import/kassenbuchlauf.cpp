@@ -74,9 +74,18 @@ KassenbuchLauf::Ergebnis KassenbuchLauf::ausfuehren(Feedback& feedback)
     {
         JournalSchreibmodus modus(journal_);
         e = lauf(feedback);
+        try {
+            protokoll_.erledigteFestschreiben();
+        } catch (const std::exception& f) {
+            // The marks are written; the records left complete again at the next start.
+            feedback.addMessage(QString::fromUtf8(f.what()));
+            error1_ = true;
+        }
         // The prepared statements must be gone before the journal mode goes back.
         einfuegen_.clear();
     }
+    zaehler_.protokollAnweisungen = protokoll_.anweisungen();
+    zaehler_.protokollZeitNs = protokoll_.zeitNs();
     zaehler_.wawiAnweisungen = wawi_.anweisungen();
     zaehler_.wawiZeitNs = wawi_.serverZeitNs();
     zaehler_.gesamtZeitNs = uhr.nsecsElapsed();
@@ -194,8 +203,9 @@ bool KassenbuchLauf::blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraeg
             saetze.append(Rueckschreibung::kassenbucheintrag(tabelle_, schluesselFeld_, -buchungen[i].auftrag, true));
             saetze.last().mitBuchung(buchNr[i]);
         }
-        for (Rueckschreibung& r : saetze)
-            protokoll_.vormerken(r);
+        // The records of the blocks before, whose marks are written, leave with this one.
+        protokoll_.vormerken(saetze);
+        protokoll_.erledigteLoeschen();
         FAILPOINT("kasse.vor-commit");
         transaktion.commit();
         FAILPOINT("kasse.nach-commit");
@@ -203,7 +213,8 @@ bool KassenbuchLauf::blockVerarbeiten(const QVector<KassenbuchEintrag>& eintraeg
     if (saetze.isEmpty())
         return !abgebrochen;
 
-    const QVector<RueckschreibErgebnis> ergebnisse = protokoll_.zurueckschreiben(saetze);
+    const QVector<RueckschreibErgebnis> ergebnisse =
+        protokoll_.zurueckschreiben(saetze, RueckschreibProtokoll::Loeschen::MitNaechsterTransaktion);
     bool offen = false;
     for (int i = 0; i < saetze.size(); ++i) {
         const RueckschreibErgebnis& e = ergebnisse[i];

@@ -10,7 +10,8 @@
 //   lauf.fehler();               // Error1: an entry was locked and not imported
 // The entries are booked in blocks, each entry's mark under the write-back protocol
 // (import/rueckschreibung.h): the block's bookings and their pending marks are committed to the
-// journal together, then the marks are written, then the records are cleared; an entry whose row
+// journal together, then the marks are written, then the records are cleared (with the next
+// block's transaction, the last ones at the end of the run); an entry whose row
 // refuses its mark (locked by another user, deleted meanwhile) loses its booking again. So an
 // entry's booking and its mark are kept together or not at all, also across a crash: pending
 // marks of an interrupted run are completed before anything is read. Failures reach the feedback as the
@@ -56,6 +57,8 @@ struct KassenbuchZaehler {
     int fehlerhaft = 0;  // entries with values no booking can hold
     qint64 wawiAnweisungen = 0;
     qint64 wawiZeitNs = 0;
+    qint64 protokollAnweisungen = 0;  // the write-back protocol's own statements (RueckschreibProtokoll)
+    qint64 protokollZeitNs = 0;       // and their time
     qint64 gesamtZeitNs = 0;
 };
 

@@ -7,13 +7,14 @@
 #include "store/failpoint.h"
 #include "store/lokaledatenbank.h"
 
+#include <QElapsedTimer>
 #include <QHash>
-#include <QRegularExpression>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QSqlRecord>
 
 #include <algorithm>
+#include <utility>
 #include <stdexcept>
 
 namespace fibuimport {
@@ -24,6 +25,18 @@ namespace {
 // one flag value for all rows (cash-book entries, payments) one.
 constexpr int kSchluesselJeAnweisung = 200;
 constexpr int kSchluesselJeListe = 500;
+// Records per INSERT of a block.
+constexpr int kSaetzeJeEinfuegen = 25;
+
+qint64 jetztNs()
+{
+    static QElapsedTimer uhr = [] {
+        QElapsedTimer t;
+        t.start();
+        return t;
+    }();
+    return uhr.nsecsElapsed();
+}
 
 QString fehlerText(const std::exception& e)
 {
@@ -34,27 +47,43 @@ QString fehlerText(const std::exception& e)
 
 bool bezeichnerOk(const QString& name)
 {
-    static const QRegularExpression muster(QStringLiteral("^[A-Za-z_][A-Za-z0-9_]*$"));
-    return muster.match(name).hasMatch();
+    if (name.isEmpty() || name.front().isDigit())
+        return false;
+    return std::all_of(name.begin(), name.end(), [](QChar c) {
+        return (c >= u'A' && c <= u'Z') || (c >= u'a' && c <= u'z') || (c >= u'0' && c <= u'9') || c == u'_';
+    });
 }
 
-// Keys, flags and booking numbers are whole numbers: they go into the statements as literals,
-// because binding hundreds of placeholders costs SQLite's driver a lookup per placeholder over
-// all of them.
-QString zahlenListe(const QVariantList& werte)
+bool gleicheArt(const Rueckschreibung& a, const Rueckschreibung& b)
 {
-    QString s;
-    for (const QVariant& w : werte) {
-        if (!s.isEmpty())
-            s += QLatin1Char(',');
-        s += QString::number(w.toLongLong());
-    }
-    return s;
+    return a.art == b.art && a.tabelle == b.tabelle && a.schluesselfeld == b.schluesselfeld
+           && a.kennzeichenfeld == b.kennzeichenfeld && a.buchungsfeld == b.buchungsfeld;
 }
 
 QString zeilenName(const Rueckschreibung& r)
 {
     return r.tabelle + QLatin1Char(' ') + QString::number(r.schluessel);
+}
+
+// A name checked by bezeichnerOk as an SQL text literal; an empty one is NULL, as a bound empty
+// text is stored.
+QString textLiteral(const QString& name)
+{
+    return name.isEmpty() ? QStringLiteral("NULL") : QLatin1Char('\'') + name + QLatin1Char('\'');
+}
+
+// Keys, flags and booking numbers are whole numbers: they go into the statements as literals,
+// because binding hundreds of placeholders costs SQLite's driver a lookup per placeholder over
+// all of them.
+QString zahlenListe(const QVector<qint64>& werte)
+{
+    QString s;
+    for (qint64 w : werte) {
+        if (!s.isEmpty())
+            s += QLatin1Char(',');
+        s += QString::number(w);
+    }
+    return s;
 }
 
 }  // namespace
@@ -120,40 +149,99 @@ RueckschreibProtokoll::RueckschreibProtokoll(QSqlDatabase journal, WaWiLeser& wa
 
 RueckschreibProtokoll::~RueckschreibProtokoll() = default;
 
-void RueckschreibProtokoll::vormerken(Rueckschreibung& r)
+RueckschreibProtokoll::Stoppuhr::Stoppuhr(RueckschreibProtokoll& p)
+    : protokoll(p), start(jetztNs())
 {
-    for (const QString& name : {r.tabelle, r.schluesselfeld, r.kennzeichenfeld})
-        if (!bezeichnerOk(name))
-            throw std::runtime_error(("Rückschreibung: ungültiger Name " + name).toStdString());
+    ++protokoll.anweisungen_;
+}
+
+RueckschreibProtokoll::Stoppuhr::~Stoppuhr()
+{
+    protokoll.zeitNs_ += jetztNs() - start;
+}
+
+void RueckschreibProtokoll::pruefen(const Rueckschreibung& r)
+{
+    for (const QString* name : {&r.tabelle, &r.schluesselfeld, &r.kennzeichenfeld})
+        if (!bezeichnerOk(*name))
+            throw std::runtime_error(("Rückschreibung: ungültiger Name " + *name).toStdString());
     if (!r.buchungsfeld.isEmpty() && !bezeichnerOk(r.buchungsfeld))
         throw std::runtime_error(("Rückschreibung: ungültiger Name " + r.buchungsfeld).toStdString());
-    // Prepared once for the records of a block; released when they are written back.
-    if (!einfuegen_) {
-        einfuegen_ = std::make_unique<QSqlQuery>(journal_);
-        einfuegen_->prepare(QStringLiteral("INSERT INTO %1 (Art, Tabelle, Schluesselfeld, Schluessel, Kennzeichenfeld, "
-                                           "Kennzeichen, Buchungsfeld, BuchNr, ErsteBuchNr, LetzteBuchNr) "
-                                           "VALUES (?,?,?,?,?,?,?,?,?,?)")
-                                .arg(tabelle_));
+}
+
+void RueckschreibProtokoll::vormerken(Rueckschreibung& r)
+{
+    QVector<Rueckschreibung> saetze{r};
+    vormerken(saetze);
+    r.nr = saetze.first().nr;
+}
+
+// Records of one kind, table and fields share a statement that names those as literals (checked
+// identifiers) and binds the five numbers of each of a few rows; prepared once for the records of
+// a block and released when they are written back. Records of different fields never touch the
+// same value, so each kind keeps only its own order.
+void RueckschreibProtokoll::vormerken(QVector<Rueckschreibung>& saetze)
+{
+    QVector<QVector<int>> arten;
+    for (int i = 0; i < saetze.size(); ++i) {
+        pruefen(saetze[i]);
+        auto art = std::find_if(arten.begin(), arten.end(),
+                                [&](const QVector<int>& a) { return gleicheArt(saetze[a.first()], saetze[i]); });
+        if (art == arten.end())
+            arten.append(QVector<int>{i});
+        else
+            art->append(i);
     }
-    QSqlQuery& q = *einfuegen_;
-    int i = 0;
-    q.bindValue(i++, int(r.art));
-    q.bindValue(i++, r.tabelle);
-    q.bindValue(i++, r.schluesselfeld);
-    q.bindValue(i++, r.schluessel);
-    q.bindValue(i++, r.kennzeichenfeld);
-    q.bindValue(i++, r.kennzeichen ? 1 : 0);
-    q.bindValue(i++, r.buchungsfeld);
-    q.bindValue(i++, r.buchNr);
-    q.bindValue(i++, r.ersteBuchNr);
-    q.bindValue(i++, r.letzteBuchNr);
-    if (!q.exec())
-        throw std::runtime_error(("Journal: Rückschreibung nicht vorgemerkt: " + q.lastError().text()).toStdString());
-    r.nr = q.lastInsertId().toLongLong();
+    for (const QVector<int>& art : std::as_const(arten)) {
+        for (int ab = 0; ab < art.size();) {
+            // The rest of a block one by one: no statement of its own length to prepare.
+            const int n = art.size() - ab >= kSaetzeJeEinfuegen ? kSaetzeJeEinfuegen : 1;
+            Stoppuhr uhr(*this);
+            QSqlQuery& q = einfuegen(saetze[art[ab]], n);
+            int b = 0;
+            for (int k = ab; k < ab + n; ++k) {
+                const Rueckschreibung& r = saetze[art[k]];
+                q.bindValue(b++, r.schluessel);
+                q.bindValue(b++, r.kennzeichen ? 1 : 0);
+                q.bindValue(b++, r.buchNr);
+                q.bindValue(b++, r.ersteBuchNr);
+                q.bindValue(b++, r.letzteBuchNr);
+            }
+            if (!q.exec())
+                throw std::runtime_error(("Journal: Rückschreibung nicht vorgemerkt: " + q.lastError().text()).toStdString());
+            // One statement of the one writer: consecutive keys up to the last.
+            const qint64 letzte = q.lastInsertId().toLongLong();
+            for (int k = 0; k < n; ++k)
+                saetze[art[ab + k]].nr = letzte - n + 1 + k;
+            ab += n;
+        }
+    }
+}
+
+QSqlQuery& RueckschreibProtokoll::einfuegen(const Rueckschreibung& muster, int zeilen)
+{
+    const QString zeile = QStringLiteral("(%1,%2,%3,?,%4,?,%5,?,?,?)")
+                              .arg(QString::number(int(muster.art)), textLiteral(muster.tabelle),
+                                   textLiteral(muster.schluesselfeld), textLiteral(muster.kennzeichenfeld),
+                                   textLiteral(muster.buchungsfeld));
+    std::unique_ptr<QSqlQuery>& q = einfuegen_[zeile + QString::number(zeilen)];
+    if (!q) {
+        QStringList werte;
+        for (int i = 0; i < zeilen; ++i)
+            werte << zeile;
+        q = std::make_unique<QSqlQuery>(journal_);
+        if (!q->prepare(QStringLiteral("INSERT INTO %1 (Art, Tabelle, Schluesselfeld, Schluessel, Kennzeichenfeld, "
+                                       "Kennzeichen, Buchungsfeld, BuchNr, ErsteBuchNr, LetzteBuchNr) VALUES ")
+                            .arg(tabelle_)
+                        + werte.join(QLatin1Char(','))))
+            throw std::runtime_error(("Journal: Rückschreibung nicht vorgemerkt: " + q->lastError().text()).toStdString());
+    }
+    return *q;
 }
 
 QVector<Rueckschreibung> RueckschreibProtokoll::ausstehend()
 {
+    Stoppuhr uhr(*this);
     QSqlQuery q(journal_);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY Nr").arg(tabelle_)))
@@ -207,9 +295,10 @@ bool RueckschreibProtokoll::abgleichen(QStringList* meldungen)
     return alleErledigt;
 }
 
-QVector<RueckschreibErgebnis> RueckschreibProtokoll::zurueckschreiben(const QVector<Rueckschreibung>& saetze)
+QVector<RueckschreibErgebnis> RueckschreibProtokoll::zurueckschreiben(const QVector<Rueckschreibung>& saetze,
+                                                                      Loeschen loeschen)
 {
-    einfuegen_.reset();
+    einfuegen_.clear();
     QVector<RueckschreibErgebnis> ergebnisse(saetze.size());
     // One statement per table and field set: a block's documents, its settlements, its payments.
     QHash<QString, QVector<int>> gruppen;
@@ -229,7 +318,7 @@ QVector<RueckschreibErgebnis> RueckschreibProtokoll::zurueckschreiben(const QVec
             gruppeSchreiben(saetze, indizes.mid(ab, je), ergebnisse);
     }
     FAILPOINT("rueckschreibung.nach-wawi");
-    abschliessen(saetze, ergebnisse);
+    abschliessen(saetze, ergebnisse, loeschen);
     return ergebnisse;
 }
 
@@ -259,7 +348,7 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
     const bool mitBuchung = !muster.buchungsfeld.isEmpty();
     QString fallK;
     QString fallB;
-    QVariantList schluessel;
+    QVector<qint64> schluessel;
     for (int i : eindeutig) {
         const Rueckschreibung& r = saetze[i];
         const QString wenn = QStringLiteral(" WHEN ") + QString::number(r.schluessel) + QStringLiteral(" THEN ");
@@ -301,6 +390,7 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
         felder += QStringLiteral(", ") + muster.buchungsfeld;
     QHash<qint64, QSqlRecord> zeilen;
     try {
+        Stoppuhr uhr(*this);
         const QString lesen = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
                                   .arg(felder, muster.tabelle, muster.schluesselfeld, zahlenListe(schluessel));
         for (const QSqlRecord& z : wawi_.zeilen(lesen))
@@ -338,6 +428,7 @@ RueckschreibErgebnis RueckschreibProtokoll::einzelnSchreiben(const Rueckschreibu
     werte << r.schluessel;
     QString fehler;
     try {
+        Stoppuhr uhr(*this);
         wawi_.ausfuehren(sql, werte);
     } catch (const std::exception& e) {
         fehler = fehlerText(e);
@@ -360,6 +451,7 @@ bool RueckschreibProtokoll::zeileStimmt(const Rueckschreibung& r, bool* vorhande
     QString felder = r.kennzeichenfeld;
     if (!r.buchungsfeld.isEmpty())
         felder += QStringLiteral(", ") + r.buchungsfeld;
+    Stoppuhr uhr(*this);
     const QVector<QSqlRecord> z =
         wawi_.zeilen(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(felder, r.tabelle, r.schluesselfeld), {r.schluessel});
     *vorhanden = !z.isEmpty();
@@ -367,41 +459,74 @@ bool RueckschreibProtokoll::zeileStimmt(const Rueckschreibung& r, bool* vorhande
            && (r.buchungsfeld.isEmpty() || feldZahl(z.first(), r.buchungsfeld) == double(r.buchNr));
 }
 
-// Done records are deleted; a refused one is deleted together with the bookings it was to
-// confirm, in one journal transaction.
+// Done records are deleted (now or with the next journal transaction); a refused one is deleted
+// together with the bookings it was to confirm, in one journal transaction.
 void RueckschreibProtokoll::abschliessen(const QVector<Rueckschreibung>& saetze,
-                                         const QVector<RueckschreibErgebnis>& ergebnisse)
+                                         const QVector<RueckschreibErgebnis>& ergebnisse, Loeschen loeschen)
 {
-    QVariantList erledigt;
+    QVector<qint64> erledigt;
     QVector<const Rueckschreibung*> abgelehnt;
     for (int i = 0; i < saetze.size(); ++i) {
         if (ergebnisse[i].ausgang == RueckschreibAusgang::Offen || saetze[i].nr == 0)
             continue;
-        erledigt << saetze[i].nr;
         if (ergebnisse[i].ausgang == RueckschreibAusgang::Abgelehnt)
             abgelehnt << &saetze[i];
+        else
+            erledigt << saetze[i].nr;
     }
-    if (erledigt.isEmpty())
+    if (loeschen == Loeschen::MitNaechsterTransaktion) {
+        erledigt_ += erledigt;
+        erledigt.clear();
+    }
+    if (erledigt.isEmpty() && abgelehnt.isEmpty())
         return;
-    const auto ausfuehren = [this](const QString& sql, const QVariantList& werte) {
-        QSqlQuery q(journal_);
-        q.prepare(sql);
-        for (int i = 0; i < werte.size(); ++i)
-            q.bindValue(i, werte[i]);
-        if (!q.exec())
-            throw std::runtime_error(("Journal: " + q.lastError().text()).toStdString());
-    };
     JournalTransaktion t(journal_);
     const QString buchungen = LokalerTabellenname(TabelleBuchungen, journal_);
-    for (const Rueckschreibung* r : std::as_const(abgelehnt))
+    for (const Rueckschreibung* r : std::as_const(abgelehnt)) {
         if (r->ersteBuchNr > 0)
-            ausfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchNr BETWEEN ? AND ?").arg(buchungen),
-                       {r->ersteBuchNr, r->letzteBuchNr});
-    for (int ab = 0; ab < erledigt.size(); ab += 500) {
-        const QVariantList teil = erledigt.mid(ab, 500);
-        ausfuehren(QStringLiteral("DELETE FROM %1 WHERE Nr IN (%2)").arg(tabelle_, zahlenListe(teil)), {});
+            journalAusfuehren(QStringLiteral("DELETE FROM %1 WHERE BuchNr BETWEEN ? AND ?").arg(buchungen),
+                              {r->ersteBuchNr, r->letzteBuchNr});
+        erledigt << r->nr;
     }
+    nummernLoeschen(erledigt);
+    Stoppuhr uhr(*this);
     t.commit();
+}
+
+void RueckschreibProtokoll::erledigteLoeschen()
+{
+    nummernLoeschen(std::exchange(erledigt_, {}));
+}
+
+void RueckschreibProtokoll::erledigteFestschreiben()
+{
+    if (erledigt_.isEmpty())
+        return;
+    JournalTransaktion t(journal_);
+    erledigteLoeschen();
+    Stoppuhr uhr(*this);
+    t.commit();
+}
+
+void RueckschreibProtokoll::nummernLoeschen(const QVector<qint64>& nummern)
+{
+    for (int ab = 0; ab < nummern.size(); ab += kSchluesselJeListe)
+        journalAusfuehren(
+            QStringLiteral("DELETE FROM %1 WHERE Nr IN (%2)").arg(tabelle_, zahlenListe(nummern.mid(ab, kSchluesselJeListe))));
+}
+
+void RueckschreibProtokoll::journalAusfuehren(const QString& sql, const QVariantList& werte)
+{
+    Stoppuhr uhr(*this);
+    QSqlQuery q(journal_);
+    bool ok = werte.isEmpty() ? q.exec(sql) : q.prepare(sql);
+    if (ok && !werte.isEmpty()) {
+        for (int i = 0; i < werte.size(); ++i)
+            q.bindValue(i, werte[i]);
+        ok = q.exec();
+    }
+    if (!ok)
+        throw std::runtime_error(("Journal: " + q.lastError().text()).toStdString());
 }
 
 }  // namespace fibuimport

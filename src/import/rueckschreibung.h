@@ -16,9 +16,13 @@
 //   protokoll.abgleichen(&meldungen);               // at start: false = some stay pending, stop
 //   { JournalTransaktion t(journal);                // or a savepoint inside the block's one
 //     r.mitBuchung(schreiber.buche(...)); ...       // each booking the mark confirms
-//     protokoll.vormerken(r);                       // same transaction as the bookings
+//     protokoll.vormerken(saetze);                  // same transaction as the bookings
 //     t.commit(); }
 //   protokoll.zurueckschreiben(saetze);             // many records in one statement per kind
+// A run of blocks may leave the deletion of step 3 to its next journal transaction
+// (zurueckschreiben(saetze, Loeschen::MitNaechsterTransaktion), then erledigteLoeschen() inside
+// that transaction and erledigteFestschreiben() at the end): a kill before it only repeats marks
+// that are already there.
 // A record whose merchandise row refuses the change (or no longer exists) is Abgelehnt: its
 // bookings are deleted with it, so the posting counts as failed and is tried again by the next
 // run. A record the server gave no answer for stays pending (Offen) for the next abgleichen().
@@ -33,6 +37,7 @@
 #include <QStringList>
 #include <QVector>
 
+#include <map>
 #include <memory>
 
 namespace fibuimport {
@@ -88,12 +93,33 @@ public:
     RueckschreibProtokoll(const RueckschreibProtokoll&) = delete;
     RueckschreibProtokoll& operator=(const RueckschreibProtokoll&) = delete;
 
+    // Throws std::runtime_error when a table or field name of r is no plain identifier.
+    static void pruefen(const Rueckschreibung& r);
     // Inside the open journal transaction of the bookings: stores the record and gives it its nr.
     // Throws std::runtime_error.
     void vormerken(Rueckschreibung& r);
+    // The same for the records of a block, a few rows per statement.
+    void vormerken(QVector<Rueckschreibung>& saetze);
+
+    enum class Loeschen {
+        Sofort,                  // the records written back are deleted in a transaction of their own
+        MitNaechsterTransaktion  // kept for erledigteLoeschen()
+    };
     // After the journal commit: one result per record, in the order given. Throws
-    // std::runtime_error only when the journal itself fails.
-    QVector<RueckschreibErgebnis> zurueckschreiben(const QVector<Rueckschreibung>& saetze);
+    // std::runtime_error only when the journal itself fails. A refused record goes with its
+    // bookings at once, whatever `loeschen` says.
+    QVector<RueckschreibErgebnis> zurueckschreiben(const QVector<Rueckschreibung>& saetze,
+                                                   Loeschen loeschen = Loeschen::Sofort);
+    // Deletes the records written back with Loeschen::MitNaechsterTransaktion, inside the
+    // caller's open journal transaction. Throws std::runtime_error.
+    void erledigteLoeschen();
+    // The same in a journal transaction of its own (the end of a run).
+    void erledigteFestschreiben();
+
+    // The protocol's own statements (storing, checking and deleting records; not the marks'
+    // UPDATE, which any write-back needs) and the time they took, nanoseconds.
+    qint64 anweisungen() const { return anweisungen_; }
+    qint64 zeitNs() const { return zeitNs_; }
     // Completes every pending record; one German line per record that was refused or stays
     // pending goes to *meldungen. false when any stays pending: nothing may be posted then.
     bool abgleichen(QStringList* meldungen = nullptr);
@@ -106,12 +132,28 @@ private:
                          QVector<RueckschreibErgebnis>& ergebnisse);
     RueckschreibErgebnis einzelnSchreiben(const Rueckschreibung& r);
     bool zeileStimmt(const Rueckschreibung& r, bool* vorhanden);
-    void abschliessen(const QVector<Rueckschreibung>& saetze, const QVector<RueckschreibErgebnis>& ergebnisse);
+    void abschliessen(const QVector<Rueckschreibung>& saetze, const QVector<RueckschreibErgebnis>& ergebnisse,
+                      Loeschen loeschen);
+    void journalAusfuehren(const QString& sql, const QVariantList& werte = {});
+    // The INSERT of `zeilen` records like `muster`.
+    QSqlQuery& einfuegen(const Rueckschreibung& muster, int zeilen);
+    void nummernLoeschen(const QVector<qint64>& nummern);
+
+    // Counts and times one of the protocol's own statements.
+    struct Stoppuhr {
+        explicit Stoppuhr(RueckschreibProtokoll& p);
+        ~Stoppuhr();
+        RueckschreibProtokoll& protokoll;
+        qint64 start;
+    };
 
     QSqlDatabase journal_;
     WaWiLeser& wawi_;
     QString tabelle_;
-    std::unique_ptr<QSqlQuery> einfuegen_;
+    std::map<QString, std::unique_ptr<QSqlQuery>> einfuegen_;
+    QVector<qint64> erledigt_;  // written back, to be deleted with the next journal transaction
+    qint64 anweisungen_ = 0;
+    qint64 zeitNs_ = 0;
 };
 
 }  // namespace fibuimport

@@ -213,10 +213,15 @@ void TstRueckschreibung::blockJeArtEineAnweisung_data()
 {
     QTest::addColumn<int>("dialekt");
     QTest::addColumn<bool>("einerGesperrt");
-    QTest::newRow("SQLite") << int(Dialekt::SQLite) << false;
-    QTest::newRow("SQLite, one row refuses") << int(Dialekt::SQLite) << true;
-    QTest::newRow("MariaDB") << int(Dialekt::MariaDB) << false;
-    QTest::newRow("MariaDB, one row refuses") << int(Dialekt::MariaDB) << true;
+    // The records stored as a block, kinds interleaved, and cleared with the next transaction.
+    QTest::addColumn<bool>("alsBlock");
+    QTest::newRow("SQLite") << int(Dialekt::SQLite) << false << false;
+    QTest::newRow("SQLite, one row refuses") << int(Dialekt::SQLite) << true << false;
+    QTest::newRow("SQLite, block") << int(Dialekt::SQLite) << false << true;
+    QTest::newRow("SQLite, block, one row refuses") << int(Dialekt::SQLite) << true << true;
+    QTest::newRow("MariaDB") << int(Dialekt::MariaDB) << false << false;
+    QTest::newRow("MariaDB, one row refuses") << int(Dialekt::MariaDB) << true << false;
+    QTest::newRow("MariaDB, block") << int(Dialekt::MariaDB) << false << true;
 }
 
 // Every document and every payment row of the demo data at once: one statement per kind; a row
@@ -225,6 +230,7 @@ void TstRueckschreibung::blockJeArtEineAnweisung()
 {
     QFETCH(int, dialekt);
     QFETCH(bool, einerGesperrt);
+    QFETCH(bool, alsBlock);
     DEMO_WELT(welt, dialekt);
     WaWiLeser leser(welt.verbindung);
     RueckschreibProtokoll p(welt.journal(), leser);
@@ -236,27 +242,56 @@ void TstRueckschreibung::blockJeArtEineAnweisung()
             Rueckschreibung r = Rueckschreibung::forderung(auftrag, auftrag % 2 == 0, 0);
             r.mitBuchung(buchen(welt, int(auftrag)));
             r.buchNr = r.letzteBuchNr;
-            p.vormerken(r);
             saetze << r;
         }
-        for (const QSqlRecord& z : Welt::lesen(welt.wawi(), QStringLiteral("SELECT Zahlung, Auftrag, Fibu FROM Zahlung ORDER BY Zahlung"))) {
+        const QList<QSqlRecord> zahlungen =
+            Welt::lesen(welt.wawi(), QStringLiteral("SELECT Zahlung, Auftrag, Fibu FROM Zahlung ORDER BY Zahlung"));
+        for (int i = 0; i < zahlungen.size(); ++i) {
+            const QSqlRecord& z = zahlungen[i];
             // Every row changes, so that even MySQL counts it as written.
             Rueckschreibung r = Rueckschreibung::zahlung(z.value(0).toLongLong(), z.value(2).toInt() == 0);
             r.mitBuchung(buchen(welt, z.value(1).toInt()));
-            p.vormerken(r);
-            saetze << r;
+            if (alsBlock)
+                saetze.insert(std::min<int>(2 * i + 1, saetze.size()), r);
+            else
+                saetze << r;
         }
+        if (alsBlock)
+            p.vormerken(saetze);
+        else
+            for (Rueckschreibung& r : saetze)
+                p.vormerken(r);
         t.commit();
     }
     QVERIFY(saetze.size() > 20);
+    // Each record knows its row in the journal.
+    QHash<qint64, Rueckschreibung> gespeichert;
+    for (const Rueckschreibung& r : p.ausstehend())
+        gespeichert.insert(r.nr, r);
+    QCOMPARE(gespeichert.size(), saetze.size());
+    for (const Rueckschreibung& r : std::as_const(saetze)) {
+        const Rueckschreibung g = gespeichert.value(r.nr);
+        QCOMPARE(g.tabelle, r.tabelle);
+        QCOMPARE(g.schluessel, r.schluessel);
+        QCOMPARE(g.kennzeichen, r.kennzeichen);
+        QCOMPARE(g.buchungsfeld, r.buchungsfeld);
+        QCOMPARE(g.buchNr, r.buchNr);
+        QCOMPARE(g.ersteBuchNr, r.ersteBuchNr);
+    }
     const Rueckschreibung& gesperrt = saetze[3];
     if (einerGesperrt)
         QVERIFY2(sperren(welt, gesperrt), qPrintable(welt.fehler()));
 
     const qint64 vorher = leser.anweisungen();
-    const QVector<RueckschreibErgebnis> e = p.zurueckschreiben(saetze);
+    const QVector<RueckschreibErgebnis> e = p.zurueckschreiben(
+        saetze, alsBlock ? RueckschreibProtokoll::Loeschen::MitNaechsterTransaktion : RueckschreibProtokoll::Loeschen::Sofort);
     if (!einerGesperrt)
         QCOMPARE(leser.anweisungen() - vorher, 2);
+    if (alsBlock) {
+        // Written back, the records wait for the next transaction; a refused one went at once.
+        QCOMPARE(p.ausstehend().size(), saetze.size() - (einerGesperrt ? 1 : 0));
+        p.erledigteFestschreiben();
+    }
     QCOMPARE(e.size(), saetze.size());
     for (int i = 0; i < saetze.size(); ++i) {
         const Rueckschreibung& r = saetze[i];
