@@ -12,6 +12,7 @@
 #include "../../tests/import/importwelt.h"
 #include "../benchverhaeltnis.h"
 #include "importboden.h"
+#include "tabellenauszug.h"
 
 #include "demodata/benchgenerator.h"
 #include "import/wawizeilen.h"
@@ -21,7 +22,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QSqlQuery>
-#include <QTextStream>
 
 #include <malloc.h>
 #include <sys/resource.h>
@@ -115,28 +115,10 @@ QHash<int, qint64> konten(const QSqlDatabase& db)
 // Journal, flags and accounts as text, one line per row, for comparing two versions.
 bool ausgeben(const QString& datei, const QSqlDatabase& journal, const QSqlDatabase& wawi)
 {
-    QFile f(datei);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    QTextStream out(&f);
-    auto tabelle = [&](const QSqlDatabase& db, const QString& sql) {
-        QSqlQuery q(db);
-        q.setForwardOnly(true);
-        if (!q.exec(sql)) {
-            out << "FEHLER " << q.lastError().text() << "\n";
-            return;
-        }
-        while (q.next()) {
-            QStringList w;
-            for (int i = 0; i < q.record().count(); ++i)
-                w << q.value(i).toString();
-            out << w.join(QLatin1Char('|')) << "\n";
-        }
-    };
-    tabelle(journal, QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr"));
-    tabelle(wawi, QStringLiteral("SELECT Auftrag, Fibu_Forderung, FibuBuchung1, Fibu_Verbindlichkeit FROM Auftrag ORDER BY Auftrag"));
-    tabelle(wawi, QStringLiteral("SELECT Adresse, FibuKontonummer FROM Adressen ORDER BY Adresse"));
-    return true;
+    return tabellenAusgeben(
+        datei, {{journal, QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr")},
+                {wawi, QStringLiteral("SELECT Auftrag, Fibu_Forderung, FibuBuchung1, Fibu_Verbindlichkeit FROM Auftrag ORDER BY Auftrag")},
+                {wawi, QStringLiteral("SELECT Adresse, FibuKontonummer FROM Adressen ORDER BY Adresse")}});
 }
 
 struct Messung {

@@ -5,10 +5,12 @@
 // twice, alternately, on the same data (reset in between); the faster run of each counts. Also
 // prints the share of the exactly-once write-back protocol's own statements in the run.
 // Without FIBU_TEST_MARIADB the benchmark starts its own MariaDB server on 127.0.0.1.
-//   bench_kassenbuch [entries]
+//   bench_kassenbuch [--dump FILE] [entries]
+// --dump writes the journal and the entries' marks after the last run (to compare two versions).
 #include "../../tests/import/importwelt.h"
 #include "../benchverhaeltnis.h"
 #include "kassenbuchboden.h"
+#include "tabellenauszug.h"
 
 #include "demodata/benchgenerator.h"
 #include "import/kassenbuchlauf.h"
@@ -50,7 +52,15 @@ int main(int argc, char** argv)
     QCoreApplication app(argc, argv);
     BenchOptions o;
     o.belege = 0;
-    o.kassenbuch = argc > 1 ? QByteArray(argv[1]).toInt() : 100000;
+    o.kassenbuch = 100000;
+    QString dump;
+    const QStringList args = app.arguments().mid(1);
+    for (int i = 0; i < args.size(); ++i) {
+        if (args[i] == QLatin1String("--dump") && i + 1 < args.size())
+            dump = args[++i];
+        else
+            o.kassenbuch = args[i].toInt();
+    }
 
     testsupport::OwnMariaDb eigenerServer(QStringLiteral("bench-kasse"));
     if (!testsupport::TestMariaDb::available()) {
@@ -109,6 +119,10 @@ int main(int argc, char** argv)
         }
     }
 
+    if (!dump.isEmpty()
+        && !tabellenAusgeben(dump, {{welt.journal(), QStringLiteral("SELECT * FROM Buchungen ORDER BY BuchNr")},
+                                    {db, QStringLiteral("SELECT Eintrag, Fibu FROM Kassenbuch ORDER BY Eintrag")}}))
+        std::printf("bench_kassenbuch: %s nicht geschrieben\n", qPrintable(dump));
     std::printf("Kassenbuchimport MariaDB: %d Einträge gebucht in %.2f s (%.0f Einträge/s), %lld Anweisungen an den Server\n",
                 zaehler.gebucht, importBest, zaehler.gebucht / importBest, static_cast<long long>(zaehler.wawiAnweisungen));
     std::printf("  Boden (C: lesen, je Eintrag eine Buchung, Marken in Schlüssellisten): %d Einträge in %.2f s\n",

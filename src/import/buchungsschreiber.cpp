@@ -37,13 +37,10 @@ BuchungsSchreiber::BuchungsSchreiber(QSqlDatabase journal, const ImportKontext& 
 {
     const QString tabelle = LokalerTabellenname(TabelleBuchungen, journal_);
     hatValuta_ = journal_.record(tabelle).indexOf(QStringLiteral("ValutaDatum")) >= 0;
-    const int spalten = hatValuta_ ? 19 : 18;
-    QStringList platzhalter;
-    for (int i = 0; i < spalten; ++i)
-        platzhalter << QStringLiteral("?");
+    platzhalter_ = std::make_unique<Platzhalter>(1, hatValuta_ ? 19 : 18);
     insert_ = std::make_unique<QSqlQuery>(journal_);
-    if (!insert_->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)")
-                              .arg(tabelle, spaltenListe(hatValuta_), platzhalter.join(QStringLiteral(", ")))))
+    if (!insert_->prepare(QStringLiteral("INSERT INTO %1 (%2) VALUES %3")
+                              .arg(tabelle, spaltenListe(hatValuta_), platzhalter_->werte())))
         throw std::runtime_error(("Journal nicht beschreibbar: " + insert_->lastError().text()).toStdString());
 }
 
@@ -116,26 +113,27 @@ qint64 BuchungsSchreiber::buche(const Buchung& b, const BelegZeile& beleg, const
 
     QSqlQuery& q = *insert_;
     int i = 0;
-    q.bindValue(i++, nummer);
-    q.bindValue(i++, buchungsDatum(b.art, beleg));
-    q.bindValue(i++, konten.soll);
-    q.bindValue(i++, konten.haben);
-    q.bindValue(i++, buchungstext(kontext_.modus, b.art, beleg, adresse, kontext_.eigenerText, kontext_.textVorlage));
-    q.bindValue(i++, brutto);
-    q.bindValue(i++, Runden(2, brutto - mwst));
-    q.bindValue(i++, mwst);
-    q.bindValue(i++, konten.vatImSoll ? vatKonto : keinKonto);
-    q.bindValue(i++, konten.vatImSoll ? keinKonto : vatKonto);
-    q.bindValue(i++, mitSteuer ? QVariant(b.steuer.code) : keinKonto);
-    q.bindValue(i++, mitSteuer ? QVariant(b.steuer.satz) : QVariant(QMetaType(QMetaType::Double)));
-    q.bindValue(i++, kontext_.prgNr);
-    q.bindValue(i++, kontext_.mandant);
-    q.bindValue(i++, beleg.auftrag);
-    q.bindValue(i++, beleg.adresse1);
-    q.bindValue(i++, wennNichtNull(b.kostenstelle));
-    q.bindValue(i++, b.splittnummer > 0 ? QVariant(b.splittnummer) : keinKonto);
+    const auto binden = [&](const QVariant& wert) { q.bindValue((*platzhalter_)[i++], wert); };
+    binden(nummer);
+    binden(buchungsDatum(b.art, beleg));
+    binden(konten.soll);
+    binden(konten.haben);
+    binden(buchungstext(kontext_.modus, b.art, beleg, adresse, kontext_.eigenerText, kontext_.textVorlage));
+    binden(brutto);
+    binden(Runden(2, brutto - mwst));
+    binden(mwst);
+    binden(konten.vatImSoll ? vatKonto : keinKonto);
+    binden(konten.vatImSoll ? keinKonto : vatKonto);
+    binden(mitSteuer ? QVariant(b.steuer.code) : keinKonto);
+    binden(mitSteuer ? QVariant(b.steuer.satz) : QVariant(QMetaType(QMetaType::Double)));
+    binden(kontext_.prgNr);
+    binden(kontext_.mandant);
+    binden(beleg.auftrag);
+    binden(beleg.adresse1);
+    binden(wennNichtNull(b.kostenstelle));
+    binden(b.splittnummer > 0 ? QVariant(b.splittnummer) : keinKonto);
     if (hatValuta_)
-        q.bindValue(i++, valutaDatum(b.art, beleg));
+        binden(valutaDatum(b.art, beleg));
     ++anweisungen_;
     QElapsedTimer uhr;
     uhr.start();

@@ -9,6 +9,7 @@
 // (JournalTransaktion). Amounts are rounded to 2 decimals here. Throws std::runtime_error when
 // the journal rejects the row.
 
+#include "import/platzhalter.h"
 #include "import/stammdaten.h"
 #include "import/wawizeilen.h"
 
@@ -79,6 +80,7 @@ private:
 
     QSqlDatabase journal_;
     const ImportKontext& kontext_;
+    std::unique_ptr<Platzhalter> platzhalter_;
     std::unique_ptr<QSqlQuery> insert_;
     bool hatValuta_ = false;
     QDate von_;

@@ -54,7 +54,8 @@ KassenbuchLauf::KassenbuchLauf(TQemConnection& wawi, QSqlDatabase journal, QStri
       journal_(std::move(journal)),
       protokoll_(journal_, wawi_),
       tabelle_(kassenbuchTabellenname(tabelle)),
-      kontext_(kontext)
+      kontext_(kontext),
+      platzhalter_(kZeilenJeEinfuegen, 15)
 {
 }
 
@@ -261,14 +262,11 @@ QSqlQuery& KassenbuchLauf::einfuegen(int n)
 {
     std::unique_ptr<QSqlQuery>& q = einfuegen_[n];
     if (!q) {
-        QStringList zeilen;
-        for (int i = 0; i < n; ++i)
-            zeilen << QStringLiteral("(?,?,?,?,?,?,?,?,?,?,?,?,?,?,?)");
         q = std::make_unique<QSqlQuery>(journal_);
         if (!q->prepare(QStringLiteral("INSERT INTO %1 (Buchungsnummer, Datum, Soll, Haben, Buchungstext, Brutto, Netto, "
                                        "USTBetrag, USTSollKonto, USTHabenKonto, MwSt, MwStPro, PrgNr, Mandant, Auftrag) VALUES ")
                             .arg(LokalerTabellenname(TabelleBuchungen, journal_))
-                        + zeilen.join(QLatin1Char(','))))
+                        + platzhalter_.werte(n)))
             throw std::runtime_error(("Journal nicht beschreibbar: " + q->lastError().text()).toStdString());
     }
     return *q;
@@ -283,23 +281,24 @@ QVector<qint64> KassenbuchLauf::einfuegen(const QVector<KassenbuchBuchung>& buch
         const int n = std::min<int>(kZeilenJeEinfuegen, buchungen.size() - ab);
         QSqlQuery& q = einfuegen(n);
         int i = 0;
+        const auto binden = [&](const QVariant& wert) { q.bindValue(platzhalter_[i++], wert); };
         for (int k = ab; k < ab + n; ++k) {
             const KassenbuchBuchung& b = buchungen[k];
-            q.bindValue(i++, b.buchungsnummer);
-            q.bindValue(i++, b.datum);
-            q.bindValue(i++, b.soll);
-            q.bindValue(i++, b.haben);
-            q.bindValue(i++, b.buchungstext);
-            q.bindValue(i++, b.brutto);
-            q.bindValue(i++, b.netto);
-            q.bindValue(i++, b.ustBetrag);
-            q.bindValue(i++, wennNichtNull(b.ustSollKonto));
-            q.bindValue(i++, wennNichtNull(b.ustHabenKonto));
-            q.bindValue(i++, b.mwst);
-            q.bindValue(i++, b.mwstPro);
-            q.bindValue(i++, kontext_.prgNr);
-            q.bindValue(i++, kontext_.mandant);
-            q.bindValue(i++, b.auftrag);
+            binden(b.buchungsnummer);
+            binden(b.datum);
+            binden(b.soll);
+            binden(b.haben);
+            binden(b.buchungstext);
+            binden(b.brutto);
+            binden(b.netto);
+            binden(b.ustBetrag);
+            binden(wennNichtNull(b.ustSollKonto));
+            binden(wennNichtNull(b.ustHabenKonto));
+            binden(b.mwst);
+            binden(b.mwstPro);
+            binden(kontext_.prgNr);
+            binden(kontext_.mandant);
+            binden(b.auftrag);
         }
         if (!q.exec())
             throw std::runtime_error(("Buchung nicht gespeichert: " + q.lastError().text()).toStdString());

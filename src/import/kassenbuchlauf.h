@@ -22,6 +22,7 @@
 #include "import/kassenbuchregeln.h"
 #include "import/mwsteintabelle.h"
 #include "import/mwsttabelle.h"
+#include "import/platzhalter.h"
 #include "import/rueckschreibung.h"
 #include "import/wawileser.h"
 #include "import/zeilenleser.h"
@@ -100,6 +101,7 @@ private:
 
     MwStTabelle mwst_;
     QHash<int, KassenbuchSteuerkonten> steuerkonten_;
+    Platzhalter platzhalter_;  // of the bookings' INSERT
     std::map<int, std::unique_ptr<QSqlQuery>> einfuegen_;
     int maxBuchNr_ = 0;
     bool error1_ = false;

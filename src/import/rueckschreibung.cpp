@@ -143,7 +143,10 @@ void Rueckschreibung::mitBuchung(qint64 buchung)
 }
 
 RueckschreibProtokoll::RueckschreibProtokoll(QSqlDatabase journal, WaWiLeser& wawi)
-    : journal_(std::move(journal)), wawi_(wawi), tabelle_(LokalerTabellenname(TabelleRueckschreibung, journal_))
+    : journal_(std::move(journal)),
+      wawi_(wawi),
+      tabelle_(LokalerTabellenname(TabelleRueckschreibung, journal_)),
+      platzhalter_(kSaetzeJeEinfuegen, 5)
 {
 }
 
@@ -201,11 +204,11 @@ void RueckschreibProtokoll::vormerken(QVector<Rueckschreibung>& saetze)
             int b = 0;
             for (int k = ab; k < ab + n; ++k) {
                 const Rueckschreibung& r = saetze[art[k]];
-                q.bindValue(b++, r.schluessel);
-                q.bindValue(b++, r.kennzeichen ? 1 : 0);
-                q.bindValue(b++, r.buchNr);
-                q.bindValue(b++, r.ersteBuchNr);
-                q.bindValue(b++, r.letzteBuchNr);
+                q.bindValue(platzhalter_[b++], r.schluessel);
+                q.bindValue(platzhalter_[b++], r.kennzeichen ? 1 : 0);
+                q.bindValue(platzhalter_[b++], r.buchNr);
+                q.bindValue(platzhalter_[b++], r.ersteBuchNr);
+                q.bindValue(platzhalter_[b++], r.letzteBuchNr);
             }
             if (!q.exec())
                 throw std::runtime_error(("Journal: Rückschreibung nicht vorgemerkt: " + q.lastError().text()).toStdString());
@@ -220,15 +223,17 @@ void RueckschreibProtokoll::vormerken(QVector<Rueckschreibung>& saetze)
 
 QSqlQuery& RueckschreibProtokoll::einfuegen(const Rueckschreibung& muster, int zeilen)
 {
-    const QString zeile = QStringLiteral("(%1,%2,%3,?,%4,?,%5,?,?,?)")
-                              .arg(QString::number(int(muster.art)), textLiteral(muster.tabelle),
-                                   textLiteral(muster.schluesselfeld), textLiteral(muster.kennzeichenfeld),
-                                   textLiteral(muster.buchungsfeld));
-    std::unique_ptr<QSqlQuery>& q = einfuegen_[zeile + QString::number(zeilen)];
+    const QString art = QString::number(int(muster.art)) + QLatin1Char(',') + textLiteral(muster.tabelle)
+                        + QLatin1Char(',') + textLiteral(muster.schluesselfeld) + QLatin1Char(',');
+    const QString kennzeichen = QLatin1Char(',') + textLiteral(muster.kennzeichenfeld) + QLatin1Char(',');
+    const QString buchung = QLatin1Char(',') + textLiteral(muster.buchungsfeld) + QLatin1Char(',');
+    std::unique_ptr<QSqlQuery>& q = einfuegen_[art + kennzeichen + buchung + QString::number(zeilen)];
     if (!q) {
+        const Platzhalter& p = platzhalter_;
         QStringList werte;
         for (int i = 0; i < zeilen; ++i)
-            werte << zeile;
+            werte << QLatin1Char('(') + art + p[5 * i] + kennzeichen + p[5 * i + 1] + buchung + p[5 * i + 2]
+                         + QLatin1Char(',') + p[5 * i + 3] + QLatin1Char(',') + p[5 * i + 4] + QLatin1Char(')');
         q = std::make_unique<QSqlQuery>(journal_);
         if (!q->prepare(QStringLiteral("INSERT INTO %1 (Art, Tabelle, Schluesselfeld, Schluessel, Kennzeichenfeld, "
                                        "Kennzeichen, Buchungsfeld, BuchNr, ErsteBuchNr, LetzteBuchNr) VALUES ")
@@ -508,11 +513,18 @@ void RueckschreibProtokoll::erledigteFestschreiben()
     t.commit();
 }
 
-void RueckschreibProtokoll::nummernLoeschen(const QVector<qint64>& nummern)
+// The numbers of a block's records follow each other: a range per statement.
+void RueckschreibProtokoll::nummernLoeschen(QVector<qint64> nummern)
 {
-    for (int ab = 0; ab < nummern.size(); ab += kSchluesselJeListe)
-        journalAusfuehren(
-            QStringLiteral("DELETE FROM %1 WHERE Nr IN (%2)").arg(tabelle_, zahlenListe(nummern.mid(ab, kSchluesselJeListe))));
+    std::sort(nummern.begin(), nummern.end());
+    for (int ab = 0; ab < nummern.size();) {
+        int bis = ab + 1;
+        while (bis < nummern.size() && nummern[bis] <= nummern[bis - 1] + 1)
+            ++bis;
+        journalAusfuehren(QStringLiteral("DELETE FROM %1 WHERE Nr BETWEEN %2 AND %3")
+                              .arg(tabelle_, QString::number(nummern[ab]), QString::number(nummern[bis - 1])));
+        ab = bis;
+    }
 }
 
 void RueckschreibProtokoll::journalAusfuehren(const QString& sql, const QVariantList& werte)

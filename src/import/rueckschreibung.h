@@ -31,6 +31,8 @@
 // Fibu_Verbindlichkeit + FibuBuchung2), Zahlung (Zahlung by Zahlung: Fibu), Kassenbucheintrag
 // (the cash-book table by its first field: Fibu). Table and field names are plain identifiers.
 
+#include "import/platzhalter.h"
+
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QString>
@@ -137,7 +139,7 @@ private:
     void journalAusfuehren(const QString& sql, const QVariantList& werte = {});
     // The INSERT of `zeilen` records like `muster`.
     QSqlQuery& einfuegen(const Rueckschreibung& muster, int zeilen);
-    void nummernLoeschen(const QVector<qint64>& nummern);
+    void nummernLoeschen(QVector<qint64> nummern);
 
     // Counts and times one of the protocol's own statements.
     struct Stoppuhr {
@@ -151,6 +153,7 @@ private:
     WaWiLeser& wawi_;
     QString tabelle_;
     std::map<QString, std::unique_ptr<QSqlQuery>> einfuegen_;
+    Platzhalter platzhalter_;  // five numbers per record
     QVector<qint64> erledigt_;  // written back, to be deleted with the next journal transaction
     qint64 anweisungen_ = 0;
     qint64 zeitNs_ = 0;

@@ -32,6 +32,7 @@ target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/splittzaehler.cpp
 )
 target_sources(fibu_import PRIVATE
+  ${CMAKE_CURRENT_LIST_DIR}/platzhalter.h
   ${CMAKE_CURRENT_LIST_DIR}/buchungsschreiber.h
   ${CMAKE_CURRENT_LIST_DIR}/buchungsschreiber.cpp
   ${CMAKE_CURRENT_LIST_DIR}/journaltransaktion.h
