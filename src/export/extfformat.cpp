@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <array>
+#include <initializer_list>
 #include <cmath>
 
 namespace {
@@ -185,45 +186,6 @@ QString kopfAnfang(const ExtfKopf& k, QLatin1StringView kategorie, QLatin1String
            + benutzer + QLatin1Char(';') + ExtfFormat::unquotiert(k.beraterNr) + QLatin1Char(';')
            + ExtfFormat::unquotiert(k.mandantNr) + QLatin1Char(';') + startJahr + QLatin1Char(';')
            + QString::number(k.adresskontn - 1) + QLatin1Char(';');
-}
-
-// Column line of the 700 booking batch (format version 13), as DATEV's sample files name them.
-QString spalten700()
-{
-    return QStringLiteral(
-    "Umsatz (ohne Soll/Haben-Kz);Soll/Haben-Kennzeichen;WKZ Umsatz;Kurs;"
-    "Basis-Umsatz;WKZ Basis-Umsatz;Konto;Gegenkonto (ohne BU-Schlüssel);"
-    "BU-Schlüssel;Belegdatum;Belegfeld 1;Belegfeld 2;"
-    "Skonto;Buchungstext;Postensperre;Diverse Adressnummer;"
-    "Geschäftspartnerbank;Sachverhalt;Zinssperre;Beleglink;"
-    "Beleginfo - Art 1;Beleginfo - Inhalt 1;Beleginfo - Art 2;Beleginfo - Inhalt 2;"
-    "Beleginfo - Art 3;Beleginfo - Inhalt 3;Beleginfo - Art 4;Beleginfo - Inhalt 4;"
-    "Beleginfo - Art 5;Beleginfo - Inhalt 5;Beleginfo - Art 6;Beleginfo - Inhalt 6;"
-    "Beleginfo - Art 7;Beleginfo - Inhalt 7;Beleginfo - Art 8;Beleginfo - Inhalt 8;"
-    "KOST1 - Kostenstelle;KOST2 - Kostenstelle;Kost-Menge;EU-Land u. UStID (Bestimmung);"
-    "EU-Steuersatz (Bestimmung);Abw. Versteuerungsart;Sachverhalt L+L;Funktionsergänzung L+L;"
-    "BU 49 Hauptfunktionstyp;BU 49 Hauptfunktionsnummer;BU 49 Funktionsergänzung;Zusatzinformation - Art 1;"
-    "Zusatzinformation- Inhalt 1;Zusatzinformation - Art 2;Zusatzinformation- Inhalt 2;Zusatzinformation - Art 3;"
-    "Zusatzinformation- Inhalt 3;Zusatzinformation - Art 4;Zusatzinformation- Inhalt 4;Zusatzinformation - Art 5;"
-    "Zusatzinformation- Inhalt 5;Zusatzinformation - Art 6;Zusatzinformation- Inhalt 6;Zusatzinformation - Art 7;"
-    "Zusatzinformation- Inhalt 7;Zusatzinformation - Art 8;Zusatzinformation- Inhalt 8;Zusatzinformation - Art 9;"
-    "Zusatzinformation- Inhalt 9;Zusatzinformation - Art 10;Zusatzinformation- Inhalt 10;Zusatzinformation - Art 11;"
-    "Zusatzinformation- Inhalt 11;Zusatzinformation - Art 12;Zusatzinformation- Inhalt 12;Zusatzinformation - Art 13;"
-    "Zusatzinformation- Inhalt 13;Zusatzinformation - Art 14;Zusatzinformation- Inhalt 14;Zusatzinformation - Art 15;"
-    "Zusatzinformation- Inhalt 15;Zusatzinformation - Art 16;Zusatzinformation- Inhalt 16;Zusatzinformation - Art 17;"
-    "Zusatzinformation- Inhalt 17;Zusatzinformation - Art 18;Zusatzinformation- Inhalt 18;Zusatzinformation - Art 19;"
-    "Zusatzinformation- Inhalt 19;Zusatzinformation - Art 20;Zusatzinformation- Inhalt 20;Stück;"
-    "Gewicht;Zahlweise;Forderungsart;Veranlagungsjahr;"
-    "Zugeordnete Fälligkeit;Skontotyp;Auftragsnummer;Buchungstyp;"
-    "USt-Schlüssel (Anzahlungen);EU-Land (Anzahlungen);Sachverhalt L+L (Anzahlungen);EU-Steuersatz (Anzahlungen);"
-    "Erlöskonto (Anzahlungen);Herkunft-Kz;Buchungs GUID;KOST-Datum;"
-    "SEPA-Mandatsreferenz;Skontosperre;Gesellschaftername;Beteiligtennummer;"
-    "Identifikationsnummer;Zeichnernummer;Postensperre bis;Bezeichnung SoBil-Sachverhalt;"
-    "Kennzeichen SoBil-Buchung;Festschreibung;Leistungsdatum;Datum Zuord. Steuerperiode;"
-    "Fälligkeit;Generalumkehr (GU);Steuersatz;Land;"
-    "Abrechnungsreferenz;BVV-Position;EU-Land u. UStID (Ursprung);EU-Steuersatz (Ursprung);"
-    "Abw. Skontokonto"
-    );
 }
 
 // Columns of the 700 booking batch written in quotes (also when empty), numbered from 1.
@@ -446,41 +408,49 @@ int buchungsFelder(ExtfVersion version)
     return version == ExtfVersion::V700 ? 125 : kBuchungsFelder;
 }
 
+// The columns as DATEV's sample files of each version name them: 700 (format version 13)
+// renames a few of the 116 columns of 510 and adds nine at the end.
 QString spaltenBuchungsstapel(ExtfVersion version)
 {
-    if (version == ExtfVersion::V700)
-        return spalten700();
-    return QStringLiteral(
-    "Umsatz (ohne Soll/Haben-Kz);Soll/Haben-Kennzeichen;WKZ Umsatz;Kurs;"
-    "Basis-Umsatz;WKZ Basis-Umsatz;Konto;Gegenkonto (ohne BU-Schlüssel);"
-    "BU-Schlüssel;Belegdatum;Belegfeld 1;Belegfeld 2;"
-    "Skonto;Buchungstext;Postensperre;Diverse Adressnummer;"
-    "Geschäftspartnerbank;Sachverhalt;Zinssperre;Beleglink;"
-    "Beleginfo - Art 1;Beleginfo - Inhalt 1;Beleginfo - Art 2;Beleginfo - Inhalt 2;"
-    "Beleginfo - Art 3;Beleginfo - Inhalt 3;Beleginfo - Art 4;Beleginfo - Inhalt 4;"
-    "Beleginfo - Art 5;Beleginfo - Inhalt 5;Beleginfo - Art 6;Beleginfo - Inhalt 6;"
-    "Beleginfo - Art 7;Beleginfo - Inhalt 7;Beleginfo - Art 8;Beleginfo - Inhalt 8;"
-    "KOST1 - Kostenstelle;KOST2 - Kostenstelle;Kost-Menge;EU-Land u. UStID;"
-    "EU-Steuersatz;Abw. Versteuerungsart;Sachverhalt L+L;Funktionsergänzung L+L;"
-    "BU 49 Hauptfunktionstyp;BU 49 Hauptfunktionsnummer;BU 49 Funktionsergänzung;Zusatzinformation - Art 1;"
-    "Zusatzinformation- Inhalt 1;Zusatzinformation - Art 2;Zusatzinformation- Inhalt 2;Zusatzinformation - Art 3;"
-    "Zusatzinformation- Inhalt 3;Zusatzinformation - Art 4;Zusatzinformation- Inhalt 4;Zusatzinformation - Art 5;"
-    "Zusatzinformation- Inhalt 5;Zusatzinformation - Art 6;Zusatzinformation- Inhalt 6;Zusatzinformation - Art 7;"
-    "Zusatzinformation- Inhalt 7;Zusatzinformation - Art 8;Zusatzinformation- Inhalt 8;Zusatzinformation - Art 9;"
-    "Zusatzinformation- Inhalt 9;Zusatzinformation - Art 10;Zusatzinformation- Inhalt 10;Zusatzinformation - Art 11;"
-    "Zusatzinformation- Inhalt 11;Zusatzinformation - Art 12;Zusatzinformation- Inhalt 12;Zusatzinformation - Art 13;"
-    "Zusatzinformation- Inhalt 13;Zusatzinformation - Art 14;Zusatzinformation- Inhalt 14;Zusatzinformation - Art 15;"
-    "Zusatzinformation- Inhalt 15;Zusatzinformation - Art 16;Zusatzinformation- Inhalt 16;Zusatzinformation - Art 17;"
-    "Zusatzinformation- Inhalt 17;Zusatzinformation - Art 18;Zusatzinformation- Inhalt 18;Zusatzinformation - Art 19;"
-    "Zusatzinformation- Inhalt 19;Zusatzinformation - Art 20;Zusatzinformation- Inhalt 20;Stück;"
-    "Gewicht;Zahlweise;Forderungsart;Veranlagungsjahr;"
-    "Zugeordnete Fälligkeit;Skontotyp;Auftragsnummer;Buchungstyp;"
-    "Ust-Schlüssel (Anzahlungen);EU-Land (Anzahlungen);Sachverhalt L+L (Anzahlungen);EU-Steuersatz (Anzahlungen);"
-    "Erlöskonto (Anzahlungen);Herkunft-Kz;Leerfeld;KOST-Datum;"
-    "Mandatsreferenz;Skontosperre;Gesellschaftername;Beteiligtennummer;"
-    "Identifikationsnummer;Zeichnernummer;Postensperre bis;Bezeichnung SoBil-Sachverhalt;"
-    "Kennzeichen SoBil-Buchung;Festschreibung;Leistungsdatum;Datum Zuord.Steuerperiode"
-    );
+    const bool v700 = version == ExtfVersion::V700;
+    QStringList s;
+    const auto namen = [&s](std::initializer_list<const char16_t*> liste) {
+        for (const char16_t* name : liste)
+            s << QString::fromUtf16(name);
+    };
+    const auto je = [&](const char16_t* name700, const char16_t* name510) { namen({v700 ? name700 : name510}); };
+    const auto paare = [&s](const char* art, const char* inhalt, int anzahl) {
+        for (int i = 1; i <= anzahl; ++i)
+            s << QString::fromLatin1(art).arg(i) << QString::fromLatin1(inhalt).arg(i);
+    };
+    namen({u"Umsatz (ohne Soll/Haben-Kz)", u"Soll/Haben-Kennzeichen", u"WKZ Umsatz", u"Kurs", u"Basis-Umsatz",
+           u"WKZ Basis-Umsatz", u"Konto", u"Gegenkonto (ohne BU-Schlüssel)", u"BU-Schlüssel", u"Belegdatum",
+           u"Belegfeld 1", u"Belegfeld 2", u"Skonto", u"Buchungstext", u"Postensperre", u"Diverse Adressnummer",
+           u"Geschäftspartnerbank", u"Sachverhalt", u"Zinssperre", u"Beleglink"});
+    paare("Beleginfo - Art %1", "Beleginfo - Inhalt %1", 8);
+    namen({u"KOST1 - Kostenstelle", u"KOST2 - Kostenstelle", u"Kost-Menge"});
+    je(u"EU-Land u. UStID (Bestimmung)", u"EU-Land u. UStID");
+    je(u"EU-Steuersatz (Bestimmung)", u"EU-Steuersatz");
+    namen({u"Abw. Versteuerungsart", u"Sachverhalt L+L", u"Funktionsergänzung L+L", u"BU 49 Hauptfunktionstyp",
+           u"BU 49 Hauptfunktionsnummer", u"BU 49 Funktionsergänzung"});
+    paare("Zusatzinformation - Art %1", "Zusatzinformation- Inhalt %1", 20);
+    namen({u"Stück", u"Gewicht", u"Zahlweise", u"Forderungsart", u"Veranlagungsjahr", u"Zugeordnete Fälligkeit",
+           u"Skontotyp", u"Auftragsnummer", u"Buchungstyp"});
+    je(u"USt-Schlüssel (Anzahlungen)", u"Ust-Schlüssel (Anzahlungen)");
+    namen({u"EU-Land (Anzahlungen)", u"Sachverhalt L+L (Anzahlungen)", u"EU-Steuersatz (Anzahlungen)",
+           u"Erlöskonto (Anzahlungen)", u"Herkunft-Kz"});
+    je(u"Buchungs GUID", u"Leerfeld");
+    namen({u"KOST-Datum"});
+    je(u"SEPA-Mandatsreferenz", u"Mandatsreferenz");
+    namen({u"Skontosperre", u"Gesellschaftername", u"Beteiligtennummer", u"Identifikationsnummer",
+           u"Zeichnernummer", u"Postensperre bis", u"Bezeichnung SoBil-Sachverhalt", u"Kennzeichen SoBil-Buchung",
+           u"Festschreibung", u"Leistungsdatum"});
+    je(u"Datum Zuord. Steuerperiode", u"Datum Zuord.Steuerperiode");
+    if (v700)
+        namen({u"Fälligkeit", u"Generalumkehr (GU)", u"Steuersatz", u"Land", u"Abrechnungsreferenz", u"BVV-Position",
+               u"EU-Land u. UStID (Ursprung)", u"EU-Steuersatz (Ursprung)", u"Abw. Skontokonto"});
+    Q_ASSERT(s.size() == buchungsFelder(version));
+    return s.join(QLatin1Char(';'));
 }
 
 QString spaltenKonten()
