@@ -15,8 +15,10 @@
 
 namespace {
 
-// The display text of a journal value as the data access layer shows it, appended as the
-// file's bytes: dates "dd.MM.yyyy", numbers with a decimal comma, Booleans "True"/"False".
+// The display text of a journal value (as the driver gives it) as the data access layer
+// shows it, appended as the file's bytes: dates "dd.MM.yyyy", numbers with a decimal comma,
+// Booleans "True"/"False". The value is converted by the column's kind as
+// Buchungsauswahl::wert() does, without that copy per field.
 void anhaengen(std::string& zeile, Buchungsauswahl::Art art, const QVariant& v)
 {
     if (v.isNull())
@@ -37,7 +39,7 @@ void anhaengen(std::string& zeile, Buchungsauswahl::Art art, const QVariant& v)
     case Buchungsauswahl::Art::Datum: {
         const QDate d = Buchungsauswahl::datum(v);
         if (!d.isValid() || d.year() <= 0) {
-            FeldBytes::text(zeile, v.toString());
+            FeldBytes::text(zeile, QVariant(d).toString());
             return;
         }
         int jahr = 0, monat = 0, tag = 0;
@@ -128,7 +130,7 @@ qint64 AscExport::schreiben(Buchungsauswahl& tabelle, QIODevice& datei, const QS
     while (!feedback_.cancelled() && tabelle.weiter()) {
         zeile.clear();
         for (int c = 0; c < spalten; ++c) {
-            anhaengen(zeile, tabelle.art(c), tabelle.wert(c));
+            anhaengen(zeile, tabelle.art(c), tabelle.roh(c));
             zeile += trenner;
         }
         out.writeAnsiLine(zeile);

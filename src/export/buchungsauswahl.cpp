@@ -74,7 +74,7 @@ qint64 kontoAusWert(const QVariant& v, QString& roh)
 
 Buchungsauswahl::Buchungsauswahl(const QSqlDatabase& journal) : db_(journal), query_(journal) {}
 
-QString Buchungsauswahl::buchungsSpalten(const QSqlDatabase& journal)
+QString Buchungsauswahl::buchungsSpalten(const QSqlDatabase& journal, bool mitUstSollKonto)
 {
     static const QStringList gebraucht{
         QStringLiteral("BuchNr"), QStringLiteral("Buchungsnummer"), QStringLiteral("Datum"), QStringLiteral("Soll"),
@@ -88,7 +88,7 @@ QString Buchungsauswahl::buchungsSpalten(const QSqlDatabase& journal)
             vorhanden.insert(info.value(1).toString().toUpper());
     QStringList spalten;
     for (const QString& name : gebraucht)
-        if (vorhanden.contains(name.toUpper()))
+        if (vorhanden.contains(name.toUpper()) && (mitUstSollKonto || name != QLatin1String("USTSollKonto")))
             spalten << name;
     // A journal that cannot tell its columns: all of them, and the reader names what it lacks.
     return spalten.isEmpty() ? QStringLiteral("*") : spalten.join(QStringLiteral(", "));

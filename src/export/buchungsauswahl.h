@@ -31,8 +31,9 @@ public:
     static QString statement(bool nurNeue, const QDate& von, const QDate& bis,
                              const QString& spalten = QStringLiteral("*"));
     // The fields buchung() reads that the journal has, as a select list: a million bookings
-    // are read faster without the fields no DATEV writer uses.
-    static QString buchungsSpalten(const QSqlDatabase& journal);
+    // are read faster without the fields the writer does not use. USTSollKonto only when
+    // mitUstSollKonto (OBE, KNE).
+    static QString buchungsSpalten(const QSqlDatabase& journal, bool mitUstSollKonto);
 
     void oeffnen(const QString& sql);
     bool filterSetzen(const QString& filter);
@@ -48,6 +49,8 @@ public:
     Art art(int column) const { return arten_.value(column, Art::Text); }
     // The value of the current row, dates as QDate and Booleans as bool.
     QVariant wert(int column) const;
+    // The value as the driver gives it (wert() converts it by the column's kind).
+    QVariant roh(int column) const { return query_.value(column); }
     // A date of a result value: QDate, date-time or text ("yyyy-MM-dd" or "dd.MM.yyyy").
     static QDate datum(const QVariant& value);
 

@@ -124,7 +124,7 @@ QList<DatevDateiInfo> DatevSatzExport::DateV_Buchungen(int nummer, const DatevDa
     DatevDatenDateien dateien(kennung_, false, nummer, oeffnen);
     const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
     ExtfPhasen phasen;
-    ExtfDurchlauf(journal_, wawi_, opt_, feedback_, phasen).durchlaufen(
+    ExtfDurchlauf(journal_, wawi_, opt_, feedback_, phasen, true).durchlaufen(
         [&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
             status_->laufend(b.buchungstext);
             if (DatevSatz::mitSatz(b)) {

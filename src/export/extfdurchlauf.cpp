@@ -35,8 +35,9 @@ private:
 }  // namespace
 
 ExtfDurchlauf::ExtfDurchlauf(const QSqlDatabase& journal, WaWiNachschlag& wawi, const ExportOptionen& optionen,
-                             Feedback& feedback, ExtfPhasen& phasen)
-    : journal_(journal), wawi_(wawi), opt_(optionen), feedback_(feedback), phasen_(phasen)
+                             Feedback& feedback, ExtfPhasen& phasen, bool mitUstSollKonto)
+    : journal_(journal), wawi_(wawi), opt_(optionen), feedback_(feedback), phasen_(phasen),
+      mitUstSollKonto_(mitUstSollKonto)
 {
 }
 
@@ -46,7 +47,7 @@ void ExtfDurchlauf::durchlaufen(const Besuch& besuch, bool filterMelden)
     // A filter may name any field of the journal; without one only the fields written are read.
     const bool mitFilter = !opt_.filter.trimmed().isEmpty();
     auswahl.oeffnen(Buchungsauswahl::statement(opt_.nurNeue, opt_.von, opt_.bis,
-                                               mitFilter ? QStringLiteral("*") : Buchungsauswahl::buchungsSpalten(journal_)));
+                                               mitFilter ? QStringLiteral("*") : Buchungsauswahl::buchungsSpalten(journal_, mitUstSollKonto_)));
     if (!opt_.filter.trimmed().isEmpty() && !auswahl.spalten().isEmpty() && !auswahl.filterSetzen(opt_.filter)
         && filterMelden)
         exportMelden(opt_, feedback_, kFilterNichtAnwendbar, MessageKind::Warning);

@@ -36,8 +36,10 @@ class ExtfDurchlauf {
 public:
     using Besuch = std::function<void(const ExtfBuchung& buchung, const ExtfAuftragsStand& stand)>;
 
+    // mitUstSollKonto: the bookings carry their VAT debit account (the fixed-record formats
+    // need it, EXTF does not).
     ExtfDurchlauf(const QSqlDatabase& journal, WaWiNachschlag& wawi, const ExportOptionen& optionen,
-                  Feedback& feedback, ExtfPhasen& phasen);
+                  Feedback& feedback, ExtfPhasen& phasen, bool mitUstSollKonto = false);
 
     void durchlaufen(const Besuch& besuch, bool filterMelden);
 
@@ -47,4 +49,5 @@ private:
     const ExportOptionen& opt_;
     Feedback& feedback_;
     ExtfPhasen& phasen_;
+    bool mitUstSollKonto_;
 };

@@ -4,8 +4,26 @@
 #include "store/zeichensatz.h"
 
 #include <algorithm>
+#include <bit>
 #include <charconv>
 #include <cmath>
+
+namespace {
+
+// Whether a positive normal value may lie exactly halfway between two 15-digit numbers. A
+// value with f binary places after the point has exactly f decimal places, the last a 5; a
+// tie needs exactly 16 significant digits. Values near that count are all reported.
+bool vielleichtGleichAuf(double wert)
+{
+    const auto bits = std::bit_cast<quint64>(wert);
+    const int exponent = static_cast<int>((bits >> 52) & 0x7FF) - 1075;
+    const quint64 mantisse = (bits & ((quint64(1) << 52) - 1)) | (quint64(1) << 52);
+    const int stellenNachKomma = std::max(0, -(exponent + std::countr_zero(mantisse)));
+    const int stellenVorKomma = static_cast<int>(std::floor(std::log10(wert))) + 1;
+    return std::abs(stellenVorKomma + stellenNachKomma - 16) <= 1;
+}
+
+}  // namespace
 
 namespace FeldBytes {
 
@@ -66,18 +84,13 @@ void zahl(std::string& out, double wert)
     // the fifteenth) may be rounded differently, so such a value, and any outside the range
     // that is written without an exponent, goes the general way.
     const double betragWert = std::fabs(wert);
-    if (std::isfinite(wert) && betragWert >= 1e-4 && betragWert < 1e14) {
-        char sechzehn[32];
-        const auto pruef = std::to_chars(sechzehn, sechzehn + sizeof sechzehn, wert, std::chars_format::scientific, 15);
-        const char* e = std::find(sechzehn, pruef.ptr, 'e');
-        if (pruef.ec == std::errc() && e > sechzehn && e[-1] != '5') {
-            char puffer[32];
-            const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::general, 15);
-            if (r.ec == std::errc()) {
-                for (char* p = puffer; p != r.ptr; ++p)
-                    out += *p == '.' ? ',' : *p;
-                return;
-            }
+    if (std::isfinite(wert) && betragWert >= 1e-4 && betragWert < 1e14 && !vielleichtGleichAuf(betragWert)) {
+        char puffer[32];
+        const auto r = std::to_chars(puffer, puffer + sizeof puffer, wert, std::chars_format::general, 15);
+        if (r.ec == std::errc()) {
+            for (char* p = puffer; p != r.ptr; ++p)
+                out += *p == '.' ? ',' : *p;
+            return;
         }
     }
     QString text = QString::number(wert, 'g', 15);
