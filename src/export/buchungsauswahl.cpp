@@ -27,6 +27,21 @@ Buchungsauswahl::Art artAusDeklaration(const QString& declared)
     return A::Text;
 }
 
+// Year, month and day of "yyyy-MM-dd" when those eight places are all digits (the common
+// case, read without the general number parser).
+bool nurZiffern(const QString& text, int (&teile)[3])
+{
+    static constexpr int stellen[8] = {0, 1, 2, 3, 5, 6, 8, 9};
+    for (int i = 0; i < 8; ++i) {
+        const char16_t c = text.at(stellen[i]).unicode();
+        if (c < u'0' || c > u'9')
+            return false;
+        int& teil = teile[i < 4 ? 0 : i < 6 ? 1 : 2];
+        teil = teil * 10 + (c - u'0');
+    }
+    return true;
+}
+
 QDate datumAusWert(const QVariant& v)
 {
     if (v.isNull())
@@ -40,6 +55,9 @@ QDate datumAusWert(const QVariant& v)
         return {};
     // The journal's own form "yyyy-MM-dd" read directly; every row of an export passes here.
     if (text.size() >= 10 && text.at(4) == QLatin1Char('-') && text.at(7) == QLatin1Char('-')) {
+        int teile[3] = {0, 0, 0};
+        if (nurZiffern(text, teile) && QDate::isValid(teile[0], teile[1], teile[2]))
+            return QDate(teile[0], teile[1], teile[2]);
         bool jOk = false, mOk = false, tOk = false;
         const int j = QStringView(text).left(4).toInt(&jOk);
         const int m = QStringView(text).mid(5, 2).toInt(&mOk);
