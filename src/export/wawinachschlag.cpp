@@ -95,7 +95,8 @@ void WaWiNachschlag::auftraegeLesen(const QList<int>& keys, QHash<int, ExtfAuftr
                      eu << a.adresse1;
                      euAuftraege << a.auftrag;
                  }
-                 out.insert(a.auftrag, std::move(a));
+                 const int key = a.auftrag;
+                 out.emplace(key, std::move(a));  // replaces an earlier row of the key, as insert does
              });
     if (eu.isEmpty())
         return;
