@@ -152,7 +152,11 @@ void TstTExportForm::attendedMessages_data()
     QTest::newRow("success") << true << QString() << QStringList{"Der DateV-Export war erfolgreich!"};
     QTest::newRow("unknown-filter-field") << true << QStringLiteral("Gibtsnicht=1")
                                           << QStringList{"Filter ist nicht anwendbar!", "Der DateV-Export war erfolgreich!"};
-    QTest::newRow("no-directory") << false << QString() << QStringList{"Das Verzeichnis existiert nicht! : ..."};
+    // "<gespeichert>" stands for the stored folder, which does not exist.
+    QTest::newRow("no-directory") << false << QString()
+                                  << QStringList{"Das Verzeichnis existiert nicht! : ...\nDas eingestellte Exportverzeichnis "
+                                                 "<gespeichert> fehlt oder ist nicht beschreibbar. Bitte wählen Sie im "
+                                                 "Exportdialog ein vorhandenes Verzeichnis."};
 }
 
 // Pressing Export in the shown dialog: the messages come as message boxes, the number of the
@@ -168,6 +172,7 @@ void TstTExportForm::attendedMessages()
     b.datum = QDate(QDate::currentDate().year(), 2, 3);
     w.buchen(b);
     einstellungen().DateV_Path = verzeichnis ? w.out() : dir.filePath(QStringLiteral("fehlt"));
+    texte.replaceInStrings(QStringLiteral("<gespeichert>"), einstellungen().DateV_Path);
     einstellungen().DateV_Abrechnr = QStringLiteral("41");
     einstellungen().DateV_Stnr = QStringLiteral("29098");
     einstellungen().DateV_MandantNr = QStringLiteral("55003");
