@@ -25,6 +25,24 @@ QString spaltenListe(bool mitValuta)
     return s;
 }
 
+// A date as the journal stores it, "yyyy-MM-dd": the text the driver would make of it, without
+// the general date formatting it runs for every value bound. No date (NULL) and unusual years go
+// as they are.
+QVariant datumWert(const QDate& d)
+{
+    if (!d.isValid() || d.year() < 1 || d.year() > 9999)
+        return QVariant(d);
+    const int ziffern[8] = {d.year() / 1000, d.year() / 100 % 10, d.year() / 10 % 10, d.year() % 10,
+                            d.month() / 10, d.month() % 10, d.day() / 10, d.day() % 10};
+    QString s(10, QLatin1Char('-'));
+    for (int i = 0, p = 0; i < 8; ++i, ++p) {
+        if (p == 4 || p == 7)
+            ++p;
+        s[p] = QLatin1Char(char('0' + ziffern[i]));
+    }
+    return s;
+}
+
 QVariant wennNichtNull(int wert)
 {
     return wert != 0 ? QVariant(wert) : QVariant(QMetaType(QMetaType::Int));
@@ -81,14 +99,13 @@ QDate BuchungsSchreiber::buchungsDatum(int art, const BelegZeile& beleg) const
     return datum;
 }
 
-QVariant BuchungsSchreiber::valutaDatum(int art, const BelegZeile& beleg) const
+QDate BuchungsSchreiber::valutaDatum(int art, const BelegZeile& beleg) const
 {
-    const QVariant leer(QMetaType(QMetaType::QDate));
     if (kontext_.modus != ImportModus::Erloese || art != Verkauf || !beleg.valutaDatum)
-        return leer;
+        return {};
     const QDate valuta = *beleg.valutaDatum;
     if (!valuta.isValid())
-        return leer;
+        return {};
     int tage = 0;
     for (const std::optional<int>& t : {beleg.tage1, beleg.tage2, beleg.tage3})
         tage = std::max(tage, t.value_or(0));
@@ -115,7 +132,7 @@ qint64 BuchungsSchreiber::buche(const Buchung& b, const BelegZeile& beleg, const
     int i = 0;
     const auto binden = [&](const QVariant& wert) { q.bindValue((*platzhalter_)[i++], wert); };
     binden(nummer);
-    binden(buchungsDatum(b.art, beleg));
+    binden(datumWert(buchungsDatum(b.art, beleg)));
     binden(konten.soll);
     binden(konten.haben);
     binden(buchungstext(kontext_.modus, b.art, beleg, adresse, kontext_.eigenerText, kontext_.textVorlage));
@@ -133,7 +150,7 @@ qint64 BuchungsSchreiber::buche(const Buchung& b, const BelegZeile& beleg, const
     binden(wennNichtNull(b.kostenstelle));
     binden(b.splittnummer > 0 ? QVariant(b.splittnummer) : keinKonto);
     if (hatValuta_)
-        binden(valutaDatum(b.art, beleg));
+        binden(datumWert(valutaDatum(b.art, beleg)));
     ++anweisungen_;
     QElapsedTimer uhr;
     uhr.start();

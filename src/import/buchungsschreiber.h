@@ -76,7 +76,7 @@ public:
 private:
     int belegnummer(const BelegZeile& beleg);
     QDate buchungsDatum(int art, const BelegZeile& beleg) const;
-    QVariant valutaDatum(int art, const BelegZeile& beleg) const;
+    QDate valutaDatum(int art, const BelegZeile& beleg) const;  // invalid: none
 
     QSqlDatabase journal_;
     const ImportKontext& kontext_;

@@ -401,11 +401,12 @@ ImportLauf::Ergebnis ImportLauf::ausfuehren(Feedback& feedback)
         if (schreiber_) {
             zaehler_.journalAnweisungen = schreiber_->anweisungen() + transaktionsAnweisungen_;
             zaehler_.journalZeitNs = schreiber_->journalZeitNs() + transaktionsZeitNs_;
-            // Its prepared statements must be gone before the journal mode goes back.
             schreiber_.reset();
-            belegPunkte_.reset();
-            einheitPunkte_.reset();
         }
+        // The prepared statements must be gone before the journal mode goes back.
+        belegPunkte_.reset();
+        einheitPunkte_.reset();
+        protokoll_.anweisungenFreigeben();
     }
     zaehler_.protokollAnweisungen = protokoll_.anweisungen();
     zaehler_.protokollZeitNs = protokoll_.zeitNs();

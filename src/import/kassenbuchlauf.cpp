@@ -84,6 +84,7 @@ KassenbuchLauf::Ergebnis KassenbuchLauf::ausfuehren(Feedback& feedback)
         }
         // The prepared statements must be gone before the journal mode goes back.
         einfuegen_.clear();
+        protokoll_.anweisungenFreigeben();
     }
     zaehler_.protokollAnweisungen = protokoll_.anweisungen();
     zaehler_.protokollZeitNs = protokoll_.zeitNs();

@@ -24,6 +24,11 @@ public:
     const QSqlRecord* zeileVonCode(int code);
     // The current row; an empty record before the first match.
     const QSqlRecord& aktuell() const;
+    // Its VAT code (MWSTSATZ) and percentage (MWST); 0 before the first match.
+    int aktuellerCode() const;
+    double aktuellerSatz() const;
+    // Its VAT account for the mode (vatKonto); 0 before the first match.
+    int aktuellesKonto(ImportModus modus) const { return kontoVon(aktuell_, modus); }
     static int vatKonto(const QSqlRecord& zeile, ImportModus modus);
     int anzahl() const { return zeilen_.size(); }
 
@@ -32,8 +37,18 @@ public:
 
 private:
     int suche(double satz) const;
+    int kontoVon(int zeile, ImportModus modus) const;
 
+    // The columns a booking reads, once per row.
+    struct Werte {
+        int code = 0;
+        double satz = 0;      // MWST
+        double gerundet = 0;  // MWST rounded to 2 places
+        int kontoV = 0;       // MWSTKONTOV
+        int kontoE = 0;       // MWSTKONTOE
+    };
     QVector<QSqlRecord> zeilen_;
+    QVector<Werte> werte_;
     int aktuell_ = -1;
     QSqlRecord leer_;
 };

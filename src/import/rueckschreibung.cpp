@@ -180,8 +180,8 @@ void RueckschreibProtokoll::vormerken(Rueckschreibung& r)
 }
 
 // Records of one kind, table and fields share a statement that names those as literals (checked
-// identifiers) and binds the five numbers of each of a few rows; prepared once for the records of
-// a block and released when they are written back. Records of different fields never touch the
+// identifiers) and binds the five numbers of each of a few rows; prepared once for a run
+// (anweisungenFreigeben). Records of different fields never touch the
 // same value, so each kind keeps only its own order.
 void RueckschreibProtokoll::vormerken(QVector<Rueckschreibung>& saetze)
 {
@@ -303,7 +303,6 @@ bool RueckschreibProtokoll::abgleichen(QStringList* meldungen)
 QVector<RueckschreibErgebnis> RueckschreibProtokoll::zurueckschreiben(const QVector<Rueckschreibung>& saetze,
                                                                       Loeschen loeschen)
 {
-    einfuegen_.clear();
     QVector<RueckschreibErgebnis> ergebnisse(saetze.size());
     // One statement per table and field set: a block's documents, its settlements, its payments.
     QHash<QString, QVector<int>> gruppen;
@@ -327,7 +326,74 @@ QVector<RueckschreibErgebnis> RueckschreibProtokoll::zurueckschreiben(const QVec
     return ergebnisse;
 }
 
-// One UPDATE with CASE for the whole group. When it fails or leaves rows out, the rows are read
+// The values of a group in as few statements as the database likes: on a server one UPDATE (a
+// CASE per field when the rows differ), in a local database one prepared UPDATE per row in one
+// transaction, which costs less than parsing and evaluating hundreds of cases. True when every
+// row took them; otherwise *fehler holds the database's message, if it gave one.
+bool RueckschreibProtokoll::alleGeschrieben(const QVector<Rueckschreibung>& saetze, const QVector<int>& eindeutig,
+                                            QString* fehler)
+{
+    const Rueckschreibung& muster = saetze[eindeutig.first()];
+    const bool mitBuchung = !muster.buchungsfeld.isEmpty();
+    // One flag value for every row (a block of cash-book entries or payments): a plain key list.
+    const bool einWert = !mitBuchung && std::all_of(eindeutig.begin(), eindeutig.end(), [&](int i) {
+        return saetze[i].kennzeichen == muster.kennzeichen;
+    });
+    try {
+        if (!einWert && wawi_.lokal()) {
+            const Platzhalter p(1, mitBuchung ? 3 : 2);
+            QString sql = QStringLiteral("UPDATE %1 SET %2 = %3").arg(muster.tabelle, muster.kennzeichenfeld, p[0]);
+            if (mitBuchung)
+                sql += QStringLiteral(", %1 = %2").arg(muster.buchungsfeld, p[1]);
+            sql += QStringLiteral(" WHERE %1 = %2").arg(muster.schluesselfeld, p[p.anzahl() - 1]);
+            QVector<QVariantList> werte;
+            werte.reserve(eindeutig.size());
+            for (int i : eindeutig) {
+                const Rueckschreibung& r = saetze[i];
+                werte.append(mitBuchung ? QVariantList{r.kennzeichen ? 1 : 0, r.buchNr, r.schluessel}
+                                        : QVariantList{r.kennzeichen ? 1 : 0, r.schluessel});
+            }
+            QStringList abgewiesen;
+            const QVector<int> geaendert = wawi_.jeZeileAusfuehren(sql, p, werte, abgewiesen);
+            for (int z = 0; z < geaendert.size(); ++z)
+                if (geaendert[z] != 1) {
+                    *fehler = abgewiesen[z];
+                    return false;
+                }
+            return true;
+        }
+        QString fallK;
+        QString fallB;
+        QVector<qint64> schluessel;
+        for (int i : eindeutig) {
+            const Rueckschreibung& r = saetze[i];
+            const QString wenn = QStringLiteral(" WHEN ") + QString::number(r.schluessel) + QStringLiteral(" THEN ");
+            fallK += wenn + QLatin1Char(r.kennzeichen ? '1' : '0');
+            if (mitBuchung)
+                fallB += wenn + QString::number(r.buchNr);
+            schluessel << r.schluessel;
+        }
+        QString sql;
+        if (einWert) {
+            sql = QStringLiteral("UPDATE %1 SET %2 = %3")
+                      .arg(muster.tabelle, muster.kennzeichenfeld,
+                           muster.kennzeichen ? QStringLiteral("1") : QStringLiteral("0"));
+        } else {
+            sql = QStringLiteral("UPDATE %1 SET %2 = CASE %3").arg(muster.tabelle, muster.kennzeichenfeld, muster.schluesselfeld)
+                  + fallK + QStringLiteral(" END");
+            if (mitBuchung)
+                sql += QStringLiteral(", %1 = CASE %2").arg(muster.buchungsfeld, muster.schluesselfeld) + fallB
+                       + QStringLiteral(" END");
+        }
+        sql += QStringLiteral(" WHERE %1 IN (%2)").arg(muster.schluesselfeld, zahlenListe(schluessel));
+        return wawi_.ausfuehren(sql, {}) == eindeutig.size();
+    } catch (const std::exception& e) {
+        *fehler = fehlerText(e);
+        return false;
+    }
+}
+
+// The whole group at once (alleGeschrieben). When that fails or leaves rows out, the rows are read
 // back: those holding the values are done, the others are written one by one, so that only the
 // row that refuses is left out.
 void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saetze, const QVector<int>& indizes,
@@ -351,43 +417,12 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
 
     const Rueckschreibung& muster = saetze[eindeutig.first()];
     const bool mitBuchung = !muster.buchungsfeld.isEmpty();
-    QString fallK;
-    QString fallB;
     QVector<qint64> schluessel;
-    for (int i : eindeutig) {
-        const Rueckschreibung& r = saetze[i];
-        const QString wenn = QStringLiteral(" WHEN ") + QString::number(r.schluessel) + QStringLiteral(" THEN ");
-        fallK += wenn + QLatin1Char(r.kennzeichen ? '1' : '0');
-        if (mitBuchung)
-            fallB += wenn + QString::number(r.buchNr);
-        schluessel << r.schluessel;
-    }
-    // One flag value for every row (a block of cash-book entries or payments): a plain key list.
-    const bool einWert = !mitBuchung && std::all_of(eindeutig.begin(), eindeutig.end(), [&](int i) {
-        return saetze[i].kennzeichen == muster.kennzeichen;
-    });
-    QString sql;
-    if (einWert) {
-        sql = QStringLiteral("UPDATE %1 SET %2 = %3")
-                  .arg(muster.tabelle, muster.kennzeichenfeld,
-                       muster.kennzeichen ? QStringLiteral("1") : QStringLiteral("0"));
-    } else {
-        sql = QStringLiteral("UPDATE %1 SET %2 = CASE %3").arg(muster.tabelle, muster.kennzeichenfeld, muster.schluesselfeld)
-              + fallK + QStringLiteral(" END");
-        if (mitBuchung)
-            sql += QStringLiteral(", %1 = CASE %2").arg(muster.buchungsfeld, muster.schluesselfeld) + fallB + QStringLiteral(" END");
-    }
-    sql += QStringLiteral(" WHERE %1 IN (%2)").arg(muster.schluesselfeld, zahlenListe(schluessel));
-
-    int geaendert = -1;
+    for (int i : eindeutig)
+        schluessel << saetze[i].schluessel;
     QString fehler;
-    try {
-        geaendert = wawi_.ausfuehren(sql, {});
-    } catch (const std::exception& e) {
-        fehler = fehlerText(e);
-    }
-    if (geaendert == eindeutig.size())
-        return;  // every row changed: all done
+    if (alleGeschrieben(saetze, eindeutig, &fehler))
+        return;
 
     // MySQL counts only rows whose values changed; a repeated write-back changes none.
     QString felder = muster.schluesselfeld + QStringLiteral(", ") + muster.kennzeichenfeld;
@@ -496,6 +531,11 @@ void RueckschreibProtokoll::abschliessen(const QVector<Rueckschreibung>& saetze,
     nummernLoeschen(erledigt);
     Stoppuhr uhr(*this);
     t.commit();
+}
+
+void RueckschreibProtokoll::anweisungenFreigeben()
+{
+    einfuegen_.clear();
 }
 
 void RueckschreibProtokoll::erledigteLoeschen()

@@ -19,6 +19,7 @@
 //     protokoll.vormerken(saetze);                  // same transaction as the bookings
 //     t.commit(); }
 //   protokoll.zurueckschreiben(saetze);             // many records in one statement per kind
+//   protokoll.anweisungenFreigeben();               // at the end of a run
 // A run of blocks may leave the deletion of step 3 to its next journal transaction
 // (zurueckschreiben(saetze, Loeschen::MitNaechsterTransaktion), then erledigteLoeschen() inside
 // that transaction and erledigteFestschreiben() at the end): a kill before it only repeats marks
@@ -118,6 +119,9 @@ public:
     // The same in a journal transaction of its own (the end of a run).
     void erledigteFestschreiben();
 
+    // Releases the statements vormerken() prepared; before the journal changes its mode.
+    void anweisungenFreigeben();
+
     // The protocol's own statements (storing, checking and deleting records; not the marks'
     // UPDATE, which any write-back needs) and the time they took, nanoseconds.
     qint64 anweisungen() const { return anweisungen_; }
@@ -132,6 +136,7 @@ private:
     struct Gruppe;
     void gruppeSchreiben(const QVector<Rueckschreibung>& saetze, const QVector<int>& indizes,
                          QVector<RueckschreibErgebnis>& ergebnisse);
+    bool alleGeschrieben(const QVector<Rueckschreibung>& saetze, const QVector<int>& eindeutig, QString* fehler);
     RueckschreibErgebnis einzelnSchreiben(const Rueckschreibung& r);
     bool zeileStimmt(const Rueckschreibung& r, bool* vorhanden);
     void abschliessen(const QVector<Rueckschreibung>& saetze, const QVector<RueckschreibErgebnis>& ergebnisse,

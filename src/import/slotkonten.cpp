@@ -1,6 +1,5 @@
 #include "import/slotkonten.h"
 
-#include "import/feldwerte.h"
 #include "import/steuerregeln.h"
 
 #include <stdexcept>
@@ -16,7 +15,7 @@ SlotKonten slotKonten(const BuchungsSlot& slot, const Stammdaten& stamm, MwStEin
         const MwStZeile& zeile = stamm.mwst.zeile(slot.mwstZeile());
         const int code = zeile.code;
         const QSqlRecord* ein = mwstEin.zeileVonCode(code);
-        k.vatKonto = ein ? MwStEinTabelle::vatKonto(*ein, modus) : 0;
+        k.vatKonto = ein ? mwstEin.aktuellesKonto(modus) : 0;
         k.konto = zeile.konto(erloese ? QStringLiteral("NEL_Konto") : QStringLiteral("NKostenkonto"));
         if (k.konto < 1)
             throw std::runtime_error(QStringLiteral("Kein %1 für Steuersatz %2 in MWST.DB")
@@ -27,10 +26,9 @@ SlotKonten slotKonten(const BuchungsSlot& slot, const Stammdaten& stamm, MwStEin
         return k;
     }
     k.vatKonto = mwstEin.kontoErmitteln(slot.mwst, slot.brutto, modus);
-    const int code = feldGanz(mwstEin.aktuell(), QStringLiteral("MWSTSATZ"));
+    const int code = mwstEin.aktuellerCode();
     const MwStZeile* zeile = stamm.mwst.zeileVonCode(code);
-    k.steuer = MwStAngabe{code, zeile ? satzNachDatum(*zeile, steuerTag, vorgang)
-                                      : feldZahl(mwstEin.aktuell(), QStringLiteral("MWST")) / 100.0};
+    k.steuer = MwStAngabe{code, zeile ? satzNachDatum(*zeile, steuerTag, vorgang) : mwstEin.aktuellerSatz() / 100.0};
     k.konto = slot.konto;
     return k;
 }

@@ -162,6 +162,47 @@ int WaWiLeser::ausfuehren(const QString& sql, const QVariantList& werte)
     return verbindung_.ExecSQL(sql, werte);
 }
 
+bool WaWiLeser::lokal() const
+{
+    return verbindung_.Database().driverName() == QLatin1String("QSQLITE");
+}
+
+QVector<int> WaWiLeser::jeZeileAusfuehren(const QString& sql, const Platzhalter& platzhalter,
+                                          const QVector<QVariantList>& zeilen, QStringList& fehler)
+{
+    Stoppuhr uhr(*this);
+    QSqlDatabase db = verbindung_.Database();
+    verbindung_.NoteStatement(sql);
+    const bool eigeneTransaktion = !transaktion_;
+    if (eigeneTransaktion && !db.transaction())
+        throw EQemDatabaseError(TQemConnection::ErrorText(db.lastError()));
+    QVector<int> geaendert(zeilen.size(), -1);
+    fehler = QStringList(zeilen.size(), QString());
+    {
+        QSqlQuery q(db);
+        if (!q.prepare(sql)) {
+            const QString text = TQemConnection::ErrorText(q.lastError());
+            if (eigeneTransaktion)
+                db.rollback();
+            throw EQemDatabaseError(text + QStringLiteral(" (") + sql + QStringLiteral(")"));
+        }
+        for (int z = 0; z < zeilen.size(); ++z) {
+            for (int i = 0; i < zeilen[z].size(); ++i)
+                q.bindValue(platzhalter[i], zeilen[z][i]);
+            if (q.exec())
+                geaendert[z] = q.numRowsAffected();
+            else
+                fehler[z] = TQemConnection::ErrorText(q.lastError());
+        }
+    }
+    if (eigeneTransaktion && !db.commit()) {
+        const QString text = TQemConnection::ErrorText(db.lastError());
+        db.rollback();
+        throw EQemDatabaseError(text);
+    }
+    return geaendert;
+}
+
 QSqlRecord WaWiLeser::felder(const QString& tabelle)
 {
     return verbindung_.Database().record(tabelle);

@@ -7,6 +7,7 @@
 //
 // Throws EQemDatabaseError with the server's message.
 
+#include "import/platzhalter.h"
 #include "import/zeilenleser.h"
 
 #include <QSqlQuery>
@@ -69,6 +70,16 @@ public:
     }
     // Rows affected.
     int ausfuehren(const QString& sql, const QVariantList& werte);
+    // Whether the merchandise database runs inside this process (SQLite): a statement costs no
+    // round trip there, only its parsing.
+    bool lokal() const;
+    // One statement prepared once and executed for each row of values, all in one transaction of
+    // the merchandise database (unless one is open already); counted as one statement. The
+    // statement names its values by `platzhalter` (one row of them). The rows each execution
+    // affected, -1 where the database refused it (its message in fehler[i]). Throws
+    // EQemDatabaseError when the statement cannot be prepared or the transaction fails.
+    QVector<int> jeZeileAusfuehren(const QString& sql, const Platzhalter& platzhalter,
+                                   const QVector<QVariantList>& zeilen, QStringList& fehler);
     // The field names of a table (no statement on most drivers).
     QSqlRecord felder(const QString& tabelle);
 
