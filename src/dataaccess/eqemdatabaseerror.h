@@ -18,6 +18,13 @@ private:
     QString message_;
 };
 
+// The text of any error for a message: the error types of this program keep their German
+// message as UTF-8 in what().
+inline QString fehlerText(const std::exception& e)
+{
+    return QString::fromUtf8(e.what());
+}
+
 class EAbort : public std::runtime_error {
 public:
     EAbort() : std::runtime_error("Operation abgebrochen") {}

@@ -32,13 +32,6 @@ const Produkt produkte[] = {
 };
 constexpr int produktAnzahl = int(std::size(produkte));
 
-QString fehlerText(const std::exception& e)
-{
-    if (const auto* db = dynamic_cast<const EQemDatabaseError*>(&e))
-        return db->message();
-    return QString::fromLocal8Bit(e.what());
-}
-
 }  // namespace
 
 WaWiAuswahl::WaWiAuswahl(TQemConnection& verbindung, TQemDataSet& tblMandant, Feedback& feedback)

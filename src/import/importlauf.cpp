@@ -1,5 +1,6 @@
 #include "import/importlauf.h"
 
+#include "dataaccess/eqemdatabaseerror.h"
 #include "dataaccess/filterexpression.h"
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemquery.h"
@@ -30,15 +31,6 @@
 #include <utility>
 
 namespace fibuimport {
-
-QString fehlerText(const std::exception& e)
-{
-    if (auto* db = dynamic_cast<const EQemDatabaseError*>(&e))
-        return db->message();
-    if (auto* f = dynamic_cast<const FilterError*>(&e))
-        return f->message();
-    return QString::fromUtf8(e.what());
-}
 
 namespace {
 

@@ -54,9 +54,6 @@ class TQemConnection;
 
 namespace fibuimport {
 
-// The message of an error as the error list shows it.
-QString fehlerText(const std::exception& e);
-
 // The run's settings from the process-wide settings (Komma1, Aktiv_Mandant, man.ini, ...).
 ImportKontext kontextAusEinstellungen(ImportModus modus, const ImportOptionen& optionen, bool unbeaufsichtigt);
 

@@ -7,6 +7,7 @@
 
 #include "import/importlauf.h"
 
+#include "dataaccess/eqemdatabaseerror.h"
 #include "dataaccess/tqemquery.h"
 #include "import/abschluss.h"
 #include "import/feldwerte.h"

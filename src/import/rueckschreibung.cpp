@@ -38,13 +38,6 @@ qint64 jetztNs()
     return uhr.nsecsElapsed();
 }
 
-QString fehlerText(const std::exception& e)
-{
-    if (auto* db = dynamic_cast<const EQemDatabaseError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
-}
-
 bool bezeichnerOk(const QString& name)
 {
     if (name.isEmpty() || name.front().isDigit())

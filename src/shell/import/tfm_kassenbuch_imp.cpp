@@ -1,5 +1,6 @@
 #include "shell/import/tfm_kassenbuch_imp.h"
 
+#include "dataaccess/eqemdatabaseerror.h"
 #include "dataaccess/tqemconnection.h"
 #include "dataaccess/tqemtable.h"
 #include "import/kassenbuchregeln.h"
@@ -65,13 +66,6 @@ QWidget* seitenRahmen(const QString& titel, QWidget* inhalt, std::initializer_li
         zeile->addWidget(k);
     layout->addLayout(zeile);
     return seite;
-}
-
-QString fehlerText(const std::exception& e)
-{
-    if (auto* db = dynamic_cast<const EQemDatabaseError*>(&e))
-        return db->message();
-    return QString::fromUtf8(e.what());
 }
 
 }  // namespace
