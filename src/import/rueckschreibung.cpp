@@ -3,6 +3,7 @@
 #include "dataaccess/eqemdatabaseerror.h"
 #include "import/feldwerte.h"
 #include "import/journaltransaktion.h"
+#include "import/laufzeit.h"
 #include "import/wawileser.h"
 #include "store/failpoint.h"
 #include "store/lokaledatenbank.h"
@@ -27,16 +28,6 @@ constexpr int kSchluesselJeAnweisung = 200;
 constexpr int kSchluesselJeListe = 500;
 // Records per INSERT of a block.
 constexpr int kSaetzeJeEinfuegen = 25;
-
-qint64 jetztNs()
-{
-    static QElapsedTimer uhr = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return uhr.nsecsElapsed();
-}
 
 bool bezeichnerOk(const QString& name)
 {

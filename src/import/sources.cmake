@@ -43,6 +43,7 @@ target_sources(fibu_import PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/importoptionen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/wawileser.h
   ${CMAKE_CURRENT_LIST_DIR}/wawileser.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/laufzeit.h
   ${CMAKE_CURRENT_LIST_DIR}/rueckschreibung.h
   ${CMAKE_CURRENT_LIST_DIR}/rueckschreibung.cpp
   ${CMAKE_CURRENT_LIST_DIR}/importlauf.h

@@ -1,6 +1,7 @@
 #include "import/wawileser.h"
 
 #include "dataaccess/tqemconnection.h"
+#include "import/laufzeit.h"
 
 #include <QElapsedTimer>
 #include <QSqlError>
@@ -10,16 +11,6 @@ namespace fibuimport {
 
 namespace {
 constexpr int kBlock = 400;
-
-qint64 jetztNs()
-{
-    static QElapsedTimer uhr = [] {
-        QElapsedTimer t;
-        t.start();
-        return t;
-    }();
-    return uhr.nsecsElapsed();
-}
 }  // namespace
 
 WaWiLeser::Stoppuhr::Stoppuhr(WaWiLeser& l)
