@@ -27,6 +27,7 @@
 #include <QSqlField>
 #include <QSqlQuery>
 
+#include <algorithm>
 #include <stdexcept>
 #include <utility>
 
@@ -34,7 +35,13 @@ namespace fibuimport {
 
 namespace {
 
-constexpr int kBlockGroesse = 200;
+// Documents per block: each block is one journal commit, and a commit writes every index page its
+// bookings touched, spread over the whole booking period. Large runs therefore go in large blocks;
+// small ones keep blocks of 200, so that a failure costs little work. The block bounds the memory.
+int blockGroesse(int belege)
+{
+    return std::clamp(belege / 40, 200, 2500);
+}
 const QString kTabellenFehler = QStringLiteral("Der Import kann nicht beginnen:\r");
 
 QVector<QSqlRecord> lokaleZeilen(const QSqlDatabase& db, const QString& tabelle, const QString& ordnung)
@@ -448,10 +455,11 @@ ImportLauf::Ergebnis ImportLauf::lauf(Feedback& feedback)
 
     anzahl_ = auftraege.size();
     bool abgebrochen = false;
-    for (int ab = 0; ab < anzahl_ && !abgebrochen && !rueckschreibungOffen_; ab += kBlockGroesse) {
+    const int block = blockGroesse(anzahl_);
+    for (int ab = 0; ab < anzahl_ && !abgebrochen && !rueckschreibungOffen_; ab += block) {
         QVector<Beleg> belege;
         try {
-            belege = belegeLesen(auftraege, ab, std::min(anzahl_, ab + kBlockGroesse));
+            belege = belegeLesen(auftraege, ab, std::min(anzahl_, ab + block));
             blockVorbereiten(belege, 0, belege.size());
         } catch (const std::exception& e) {
             feedback.addMessage(QStringLiteral("Fehler beim Lesen der Vorgänge: ") + fehlerText(e));
