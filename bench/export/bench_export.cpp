@@ -1,10 +1,10 @@
 // Speed of the exports on a large journal, each beside its floor (bench/export/exportboden.h,
-// the same work with plain C statements) measured in the same run, printed as RATIO lines:
+// the same work with plain C statements) measured in the same run, printed as RATIO lines
+// (best project run / best floor run; target: at most 1.5 each, peak memory below 150 MB):
 //   EXTF booking batch of 1,000,000 bookings referring to 250,000 orders in MariaDB, with the
-//   export marks (target: at most 10 s), and the plain text export of the same journal
-//   (target: at most 5 s). Right after each EXTF run the same journal is written as KNE and as
-//   OBE files with the marks (target: at most 1.5 times that EXTF run; RATIO kne_/obe_ lines
-//   give the best KNE/OBE run against the best EXTF run). The journal is the shipped template on SQLite. Without
+//   export marks (target: at most 10 s); right after it the same journal as KNE and as OBE
+//   files with the marks, each after its own floor; then the plain text export of the same
+//   journal (target: at most 5 s). The journal is the shipped template on SQLite. Without
 //   FIBU_TEST_MARIADB the benchmark starts its own MariaDB server on 127.0.0.1.
 //   Each export runs three times on the same data (marks reset in between); the EXTF runs also
 //   print the time per phase of the booking loop.
@@ -229,7 +229,7 @@ int main(int argc, char** argv)
         o.unbeaufsichtigt = true;
         Feedback feedback;
         double extfBest = 1e30, extfBodenBest = 1e30, ascBest = 1e30, ascBodenBest = 1e30;
-        double satzBest[2] = {1e30, 1e30};  // KNE, OBE
+        double satzBest[2] = {1e30, 1e30}, satzBodenBest[2] = {1e30, 1e30};  // KNE, OBE
         for (int lauf = 1; lauf <= laeufe; ++lauf) {
             markenZuruecksetzen(journal);
             const qint64 bodenCpu = cpuMs();
@@ -266,17 +266,31 @@ int main(int argc, char** argv)
             std::printf("  markiert: %lld von %d%s\n", q.value(0).toLongLong(), buchungen, ok ? "" : " (FEHLER)");
             if (!ok || q.value(0).toLongLong() != buchungen)
                 rc = 1;
+            q.finish();  // its read lock would keep the floors from marking
             QDir(dir.filePath(QStringLiteral("Archiv"))).removeRecursively();
             if (lauf == 1 && !behalten.isEmpty())
                 QFile::copy(dir.filePath(kDateiBuchungen), QDir(behalten).filePath(kDateiBuchungen));
 
-            // The fixed-record formats on the same journal in the same run: at most 1.5 times EXTF.
-            const qint64 extfMs = ms;
+            // The fixed-record formats on the same journal in the same run, each after its floor.
             for (const DatevFormat format : {DatevFormat::Kne, DatevFormat::Obe}) {
                 const bool kne = format == DatevFormat::Kne;
+                const char* name = kne ? "KNE" : "OBE";
+                markenZuruecksetzen(journal);
+                QDir(dir.path()).mkpath(QStringLiteral("boden"));
+                const qint64 satzBodenCpu = cpuMs();
+                const BodenErgebnis bodenSatz =
+                    satzBoden(kne ? SatzFormat::Kne : SatzFormat::Obe, journal.databaseName(), maria.host(),
+                              maria.port(), maria.databaseName(), dir.filePath(QStringLiteral("boden")));
+                std::printf("%s-Boden #%d                             %7.0f ms, CPU %6lld ms, %lld Zeilen %s\n", name,
+                            lauf, bodenSatz.sekunden * 1000, static_cast<long long>(cpuMs() - satzBodenCpu),
+                            bodenSatz.zeilen, qPrintable(bodenSatz.fehler));
+                satzBodenBest[kne ? 0 : 1] = std::min(satzBodenBest[kne ? 0 : 1], bodenSatz.sekunden);
+                QDir(dir.filePath(QStringLiteral("boden"))).removeRecursively();
+
                 markenZuruecksetzen(journal);
                 WaWiNachschlag satzWawi(conn);
                 DatevSatzExport satz(format, journal, satzWawi, o, feedback);
+                spitzeZuruecksetzen();
                 t.restart();
                 const qint64 satzCpu = cpuMs();
                 perfSchalten(kne ? "kne" : "obe", "enable");
@@ -284,16 +298,21 @@ int main(int argc, char** argv)
                 perfSchalten(kne ? "kne" : "obe", "disable");
                 const qint64 satzMs = t.elapsed();
                 satzBest[kne ? 0 : 1] = std::min(satzBest[kne ? 0 : 1], satzMs / 1000.0);
-                zeigen(qPrintable(QStringLiteral("%1 mit Exportmarken #%2").arg(kne ? "KNE" : "OBE").arg(lauf)), satzMs,
-                       cpuMs() - satzCpu, extfMs * 3 / 2, dir.filePath(DatevSatz::dateiName(format, 1)));
-                std::printf("  %s / EXTF dieses Laufs: %.2f\n", kne ? "KNE" : "OBE",
-                            extfMs > 0 ? double(satzMs) / double(extfMs) : 0.0);
+                zeigen(qPrintable(QStringLiteral("%1 mit Exportmarken #%2").arg(name).arg(lauf)), satzMs,
+                       cpuMs() - satzCpu, static_cast<qint64>(bodenSatz.sekunden * 1500),
+                       dir.filePath(DatevSatz::dateiName(format, 1)));
+                std::printf("  %s / Boden dieses Laufs: %.2f, Spitze %.0f MB\n", name,
+                            bodenSatz.sekunden > 0 ? satzMs / 1000.0 / bodenSatz.sekunden : 0.0, spitzeMb());
                 protokollZeigen(satz.protokollNs(), satzMs);
                 q.exec(QStringLiteral("SELECT COUNT(*) FROM Buchungen WHERE Export=1"));
                 q.next();
                 std::printf("  markiert: %lld von %d%s\n", q.value(0).toLongLong(), buchungen, satzOk ? "" : " (FEHLER)");
                 if (!satzOk || q.value(0).toLongLong() != buchungen)
                     rc = 1;
+                q.finish();
+                if (lauf == 1 && !behalten.isEmpty())
+                    for (const QString& datei : {DatevSatz::dateiName(format, 1), DatevSatz::steuerDateiName(format)})
+                        QFile::copy(dir.filePath(datei), QDir(behalten).filePath(datei));
                 QDir(dir.filePath(QStringLiteral("Archiv"))).removeRecursively();
             }
         }
@@ -325,8 +344,8 @@ int main(int argc, char** argv)
         const QByteArray n = QByteArray::number(buchungen);
         verhaeltnisMelden(("extf_" + n).constData(), extfBest, extfBodenBest);
         verhaeltnisMelden(("ascii_" + n).constData(), ascBest, ascBodenBest);
-        verhaeltnisMelden(("kne_zu_extf_" + n).constData(), satzBest[0], extfBest);
-        verhaeltnisMelden(("obe_zu_extf_" + n).constData(), satzBest[1], extfBest);
+        verhaeltnisMelden(("kne_" + n).constData(), satzBest[0], satzBodenBest[0]);
+        verhaeltnisMelden(("obe_" + n).constData(), satzBest[1], satzBodenBest[1]);
         journal.close();
     }
     QSqlDatabase::removeDatabase(QStringLiteral("DateVBench"));
