@@ -37,24 +37,34 @@ void vorbereiten(QSqlQuery& q, const QString& sql)
 
 }  // namespace
 
-void exportMarkieren(const QSqlDatabase& journal, const QList<qint64>& alle)
+BuchNrGruppen buchNrGruppen(QList<qint64> alle)
 {
-    QList<qint64> keys;
-    QSqlQuery bereich(journal);
-    vorbereiten(bereich, QStringLiteral("UPDATE Buchungen SET Export=1 WHERE BuchNr BETWEEN ? AND ?"));
+    std::sort(alle.begin(), alle.end());
+    alle.erase(std::unique(alle.begin(), alle.end()), alle.end());
+    BuchNrGruppen g;
     for (qsizetype i = 0; i < alle.size();) {
         qsizetype j = i + 1;
         while (j < alle.size() && alle.at(j) == alle.at(j - 1) + 1)
             ++j;
-        if (j - i >= kMindestBereich) {
-            bereich.bindValue(0, alle.at(i));
-            bereich.bindValue(1, alle.at(j - 1));
-            ausfuehren(bereich);
-        } else {
-            for (qsizetype k = i; k < j; ++k)
-                keys << alle.at(k);
-        }
+        if (j - i >= kMindestBereich)
+            g.bereiche.append({alle.at(i), alle.at(j - 1)});
+        else
+            g.einzeln.append(alle.mid(i, j - i));
         i = j;
+    }
+    return g;
+}
+
+void exportMarkieren(const QSqlDatabase& journal, const QList<qint64>& alle)
+{
+    const BuchNrGruppen gruppen = buchNrGruppen(alle);
+    const QList<qint64>& keys = gruppen.einzeln;
+    QSqlQuery bereich(journal);
+    vorbereiten(bereich, QStringLiteral("UPDATE Buchungen SET Export=1 WHERE BuchNr BETWEEN ? AND ?"));
+    for (const auto& [erste, letzte] : gruppen.bereiche) {
+        bereich.bindValue(0, erste);
+        bereich.bindValue(1, letzte);
+        ausfuehren(bereich);
     }
     QSqlQuery voll(journal);
     if (keys.size() >= kJeAnweisung)

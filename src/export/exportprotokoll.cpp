@@ -1,14 +1,13 @@
 #include "export/exportprotokoll.h"
 
 #include "export/exporterror.h"
+#include "export/exportmarkierung.h"
 
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QVariant>
 
 namespace {
-
-constexpr int kMindestBereich = 16;  // consecutive keys recorded by one statement
 
 const QString kDatum = QStringLiteral("yyyy-MM-dd");
 const QString kZeit = QStringLiteral("yyyy-MM-dd hh:mm:ss.zzz");
@@ -50,33 +49,26 @@ qint64 eintragen(const QSqlDatabase& journal, ExportProtokollEintrag e, const QL
                              {e.zeit.toString(kZeit), e.format, e.von.toString(kDatum), e.bis.toString(kDatum),
                               e.buchungen, e.summe, e.dateien.join(kTrenner), e.archiv});
     const qint64 nr = q.lastInsertId().toLongLong();
-    // Bookings of one period mostly follow each other in key order: a run of consecutive keys
-    // is recorded by one statement, the rest one by one.
+    // A run of consecutive keys is recorded by one statement, the rest one by one.
     QSqlQuery einzeln(journal);
     QSqlQuery bereich(journal);
     if (!einzeln.prepare(QStringLiteral("INSERT INTO ExportProtokollBuchung (ExportNr, BuchNr) VALUES (?,?)"))
         || !bereich.prepare(QStringLiteral("INSERT INTO ExportProtokollBuchung (ExportNr, BuchNr) "
                                            "SELECT ?, BuchNr FROM Buchungen WHERE BuchNr BETWEEN ? AND ? ORDER BY BuchNr")))
         throw ExportError(einzeln.lastError().text() + bereich.lastError().text());
-    for (qsizetype i = 0; i < buchNrn.size();) {
-        qsizetype j = i + 1;
-        while (j < buchNrn.size() && buchNrn.at(j) == buchNrn.at(j - 1) + 1)
-            ++j;
-        if (j - i >= kMindestBereich) {
-            bereich.bindValue(0, nr);
-            bereich.bindValue(1, buchNrn.at(i));
-            bereich.bindValue(2, buchNrn.at(j - 1));
-            if (!bereich.exec())
-                throw ExportError(bereich.lastError().text());
-        } else {
-            for (qsizetype k = i; k < j; ++k) {
-                einzeln.bindValue(0, nr);
-                einzeln.bindValue(1, buchNrn.at(k));
-                if (!einzeln.exec())
-                    throw ExportError(einzeln.lastError().text());
-            }
-        }
-        i = j;
+    const BuchNrGruppen gruppen = buchNrGruppen(buchNrn);
+    for (const auto& [erste, letzte] : gruppen.bereiche) {
+        bereich.bindValue(0, nr);
+        bereich.bindValue(1, erste);
+        bereich.bindValue(2, letzte);
+        if (!bereich.exec())
+            throw ExportError(bereich.lastError().text());
+    }
+    for (const qint64 buchNr : gruppen.einzeln) {
+        einzeln.bindValue(0, nr);
+        einzeln.bindValue(1, buchNr);
+        if (!einzeln.exec())
+            throw ExportError(einzeln.lastError().text());
     }
     return nr;
 }
