@@ -1,5 +1,6 @@
 #include "export/extfdurchlauf.h"
 
+#include "export/auftragsvorausleser.h"
 #include "export/buchungsauswahl.h"
 #include "export/exportoptionen.h"
 #include "export/extfexport.h"
@@ -55,15 +56,21 @@ void ExtfDurchlauf::durchlaufen(const Besuch& besuch, bool filterMelden)
     QHash<int, ExtfAuftrag> auftraege;
     QSet<int> gesucht;
     ExtfAuftragsStand stand;
-    std::vector<ExtfBuchung> block;
+    AuftragsVorausleser vorausleser(wawi_);
+    std::vector<ExtfBuchung> block, naechster;
     block.reserve(kBlock);
+    naechster.reserve(kBlock);
     bool ende = false;
+    const auto lesen = [&](std::vector<ExtfBuchung>& ziel) {
+        ziel.clear();
+        while (!ende && ziel.size() < static_cast<size_t>(kBlock) && !(ende = !auswahl.weiter()))
+            ziel.push_back(auswahl.buchung());
+    };
     Stoppuhr uhr;
-    while (!ende) {
-        block.clear();
-        while (block.size() < static_cast<size_t>(kBlock) && !(ende = !auswahl.weiter()))
-            block.push_back(auswahl.buchung());
-        uhr.an(phasen_.lesen);
+    lesen(block);
+    uhr.an(phasen_.lesen);
+    // The orders of a block are looked up while the next block is read.
+    while (!block.empty()) {
         if (gesucht.size() > kAuftragsCache) {
             auftraege.clear();
             gesucht.clear();
@@ -74,14 +81,19 @@ void ExtfDurchlauf::durchlaufen(const Besuch& besuch, bool filterMelden)
                 gesucht.insert(b.auftrag);
                 fehlen << b.auftrag;
             }
-        if (!fehlen.isEmpty())
-            wawi_.auftraegeLesen(fehlen, auftraege);
+        vorausleser.anfordern(fehlen);
+        lesen(naechster);
+        uhr.an(phasen_.lesen);
+        QHash<int, ExtfAuftrag> gefunden = vorausleser.abholen();
+        for (auto it = gefunden.begin(); it != gefunden.end(); ++it)
+            auftraege.insert(it.key(), std::move(it.value()));
         uhr.an(phasen_.auftraege);
         for (const ExtfBuchung& b : block) {
             stand.weiter(b, auftraege);
             besuch(b, stand);
         }
         uhr.an(phasen_.zeilen);
+        block.swap(naechster);
     }
     auswahl.schliessen();
 }

@@ -17,6 +17,8 @@ target_sources(fibu_export PRIVATE
   ${CMAKE_CURRENT_LIST_DIR}/statuszeilen.cpp
   ${CMAKE_CURRENT_LIST_DIR}/verzeichnispruefung.h
   ${CMAKE_CURRENT_LIST_DIR}/verzeichnispruefung.cpp
+  ${CMAKE_CURRENT_LIST_DIR}/auftragsvorausleser.h
+  ${CMAKE_CURRENT_LIST_DIR}/auftragsvorausleser.cpp
   ${CMAKE_CURRENT_LIST_DIR}/buchungsauswahl.h
   ${CMAKE_CURRENT_LIST_DIR}/buchungsauswahl.cpp
   ${CMAKE_CURRENT_LIST_DIR}/exportmarkierung.h

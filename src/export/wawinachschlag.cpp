@@ -27,11 +27,11 @@ QString platzhalter(qsizetype n)
 }
 
 // Runs sql + " (?,...)" + tail for each slice of the keys; calls row for each result row.
+// conn, when given, is told each statement.
 template <typename Key, typename Row>
-void inListen(TQemConnection& conn, const QString& sql, const QString& tail, const QList<Key>& keys,
-              const QVariantList& vorne, Row row)
+void inListen(const QSqlDatabase& db, const TQemConnection* conn, const QString& sql, const QString& tail,
+              const QList<Key>& keys, const QVariantList& vorne, Row row)
 {
-    QSqlDatabase db = conn.Database();
     // Full slices share one prepared statement; only the last, shorter one is prepared anew.
     QSqlQuery voll(db);
     voll.setForwardOnly(true);
@@ -47,7 +47,8 @@ void inListen(TQemConnection& conn, const QString& sql, const QString& tail, con
                 throw ExportError(Datenbankfehler(q.lastError()).meldung(kLesefehler));
             vollBereit = vollBereit || &q == &voll;
         }
-        conn.NoteStatement(q.lastQuery());
+        if (conn)
+            conn->NoteStatement(q.lastQuery());
         int p = 0;
         for (const QVariant& v : vorne)
             q.bindValue(p++, v);
@@ -73,10 +74,26 @@ QHash<int, ExtfAuftrag> WaWiNachschlag::auftraege(const QList<int>& keys)
 
 void WaWiNachschlag::auftraegeLesen(const QList<int>& keys, QHash<int, ExtfAuftrag>& out)
 {
+    auftraegeLesen(conn_.Database(), &conn_, keys, out);
+}
+
+void WaWiNachschlag::auftraegeLesen(const QSqlDatabase& db, const QList<int>& keys, QHash<int, ExtfAuftrag>& out)
+{
+    auftraegeLesen(db, nullptr, keys, out);
+}
+
+QSqlDatabase WaWiNachschlag::datenbank() const
+{
+    return conn_.Database();
+}
+
+void WaWiNachschlag::auftraegeLesen(const QSqlDatabase& db, const TQemConnection* conn, const QList<int>& keys,
+                                    QHash<int, ExtfAuftrag>& out)
+{
     out.reserve(out.size() + keys.size());
     QList<int> euAuftraege;
     QList<int> eu;
-    inListen(conn_,
+    inListen(db, conn,
              QStringLiteral("SELECT Auftrag, Faktor, Abgeschlossen, Tage1, Tage3, Vorgangsdatum, Steuer, "
                             "Adresse1, ShopID, Auftragsnummer FROM Auftrag WHERE Auftrag IN "),
              QString(), keys, {}, [&](const QSqlQuery& q) {
@@ -103,7 +120,7 @@ void WaWiNachschlag::auftraegeLesen(const QList<int>& keys, QHash<int, ExtfAuftr
     std::sort(eu.begin(), eu.end());
     eu.erase(std::unique(eu.begin(), eu.end()), eu.end());
     QHash<int, QString> egid;
-    inListen(conn_, QStringLiteral("SELECT Adresse, EGID FROM Adressen WHERE Adresse IN "), QString(), eu, {},
+    inListen(db, conn, QStringLiteral("SELECT Adresse, EGID FROM Adressen WHERE Adresse IN "), QString(), eu, {},
              [&](const QSqlQuery& q) { egid.insert(q.value(0).toInt(), q.value(1).toString().trimmed()); });
     for (const int key : euAuftraege) {
         const auto it = out.find(key);
@@ -135,7 +152,7 @@ void WaWiNachschlag::fibuIndexAnlegen()
 QHash<qint64, QSqlRecord> WaWiNachschlag::adressen(int mandant, const QList<qint64>& konten)
 {
     QHash<qint64, QSqlRecord> out;
-    inListen(conn_, QStringLiteral("SELECT * FROM Adressen WHERE Mandant=? AND FibuKontonummer IN "),
+    inListen(conn_.Database(), &conn_, QStringLiteral("SELECT * FROM Adressen WHERE Mandant=? AND FibuKontonummer IN "),
              QStringLiteral(" ORDER BY Mandant, FibuKontonummer, Adresse"), konten, {mandant},
              [&](const QSqlQuery& q) {
                  const qint64 konto = q.value(QStringLiteral("FibuKontonummer")).toLongLong();

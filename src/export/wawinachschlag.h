@@ -13,6 +13,7 @@
 
 #include <QHash>
 #include <QList>
+#include <QSqlDatabase>
 #include <QSqlRecord>
 
 class TQemConnection;
@@ -24,6 +25,9 @@ public:
     QHash<int, ExtfAuftrag> auftraege(const QList<int>& keys);
     // The same orders added to out (the walk's cache of orders, kept over many blocks).
     void auftraegeLesen(const QList<int>& keys, QHash<int, ExtfAuftrag>& out);
+    // The same on a connection of another thread (its statements are not noted).
+    static void auftraegeLesen(const QSqlDatabase& db, const QList<int>& keys, QHash<int, ExtfAuftrag>& out);
+    QSqlDatabase datenbank() const;
 
     bool fibuIndexVorhanden();
     // Adds the index Fibu on Mandant;FibuKontonummer through the table's AddIndex.
@@ -37,5 +41,8 @@ public:
     QHash<QString, QString> laenderKuerzel();
 
 private:
+    static void auftraegeLesen(const QSqlDatabase& db, const TQemConnection* conn, const QList<int>& keys,
+                               QHash<int, ExtfAuftrag>& out);
+
     TQemConnection& conn_;
 };

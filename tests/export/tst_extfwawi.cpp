@@ -67,6 +67,7 @@ private slots:
     void demoLookups();
     void batchesAsSingleLookups_data() { demoLookups_data(); }
     void batchesAsSingleLookups();
+    void missingOrderFieldExportsNothing_data() { demoLookups_data(); }
     void missingOrderFieldExportsNothing();
 };
 
@@ -226,10 +227,12 @@ QTEST_GUILESS_MAIN(TstExtfWawi)
 #include "tst_extfwawi.moc"
 
 // An order table without a field the lookup reads fails the whole export with a message that
-// names the field: no file, no marks, also for the bookings that need no order.
+// names the field: no file, no marks, also for the bookings that need no order. On a server the
+// lookup runs in a thread of its own; its failure reaches the run all the same.
 void TstExtfWawi::missingOrderFieldExportsNothing()
 {
-    World w(Wawi::SQLite);
+    QFETCH(bool, mariadb);
+    World w(mariadb ? Wawi::MariaDB : Wawi::SQLite);
     QString error;
     QSqlDatabase db = w.wawi();
     QVERIFY2(DemoDaten::fill(db, {}, &error), qPrintable(error));
