@@ -6,6 +6,9 @@
 #include "store/zeichensatz.h"
 
 #include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <cstring>
 
 namespace {
 
@@ -50,23 +53,25 @@ QByteArray le16(int wert)
     return b;
 }
 
-void zweiStellen(QByteArray& out, int n)
+// DDMMYY of a valid date into out; false for an invalid one.
+bool ddmmyy(char* out, const QDate& d)
 {
-    out += static_cast<char>('0' + n / 10 % 10);
-    out += static_cast<char>('0' + n % 10);
+    if (!d.isValid())
+        return false;
+    int jahr = 0, monat = 0, tag = 0;
+    d.getDate(&jahr, &monat, &tag);
+    const int werte[3] = {tag, monat, jahr % 100};
+    for (const int w : werte) {
+        *out++ = static_cast<char>('0' + w / 10 % 10);
+        *out++ = static_cast<char>('0' + w % 10);
+    }
+    return true;
 }
 
 QByteArray ddmmyy(const QDate& d)
 {
-    QByteArray b;
-    if (!d.isValid())
-        return b;
-    int jahr = 0, monat = 0, tag = 0;
-    d.getDate(&jahr, &monat, &tag);
-    zweiStellen(b, tag);
-    zweiStellen(b, monat);
-    zweiStellen(b, jahr % 100);
-    return b;
+    char b[6];
+    return ddmmyy(b, d) ? QByteArray(b, 6) : QByteArray();
 }
 
 // "YY": the last two characters of the from-date as dd.mm.yyyy.
@@ -87,11 +92,6 @@ QByteArray ohneSteuerzeichen(QByteArray bytes)
 QByteArray oem(const QString& text, int n)
 {
     return ohneSteuerzeichen(ZuOEM(text.left(n)));
-}
-
-QByteArray ansi(const QString& text)
-{
-    return ohneSteuerzeichen(ZuAnsi(text));
 }
 
 QString abrech(const DatevKennung& k, bool konten)
@@ -141,66 +141,120 @@ QString kontoFehler(qint64 konto, int stellen)
 
 // An account number of a booking: OBE at least 4 digits (longer ones whole), KNE exactly 9.
 // roh: the stored text when it is no whole number.
-QByteArray kontoFeld(DatevFormat format, qint64 konto, const QString& roh, const ExtfBuchung& b)
+void kontoFeld(QByteArray& r, DatevFormat format, qint64 konto, const QString& roh, const ExtfBuchung& b)
 {
     if (!roh.isEmpty())
         buchungFehler(b, QStringLiteral("Das Konto \"%1\" besteht nicht nur aus Ziffern.").arg(roh));
-    const QByteArray ziffern = QByteArray::number(konto);
+    char ziffern[24];
+    const auto n = static_cast<int>(std::to_chars(ziffern, ziffern + sizeof ziffern, konto).ptr - ziffern);
     const bool obe = format == DatevFormat::Obe;
     const int breite = obe ? 4 : 9;
-    if (konto < 0 || (!obe && ziffern.size() > breite))
+    if (konto < 0 || (!obe && n > breite))
         buchungFehler(b, kontoFehler(konto, breite));
-    return ziffern.size() >= breite ? ziffern : QByteArray(breite - ziffern.size(), '0') + ziffern;
+    if (n < breite)
+        r.append(breite - n, '0');
+    r.append(ziffern, n);
 }
 
-// The digits of an amount as written: ZahlZuText with its separators and sign removed.
-QByteArray betragZiffern(double betrag)
+// The digits of an amount as written: ZahlZuText(2, betrag) with its separators and sign
+// removed, into ziffern (at least 32 bytes); returns their number. std::to_chars rounds the
+// exact binary value as the text conversion does, except on an exact tie at the third decimal
+// (a multiple of 1/8), which, like values beyond 15 places, goes through ZahlZuText itself.
+int betragZiffern(double betrag, char* ziffern)
 {
-    QByteArray z = ZahlZuText(2, betrag).toLatin1();
-    z.removeIf([](char c) { return c == '.' || c == ',' || c == '-'; });
-    return z;
+    const double achtel = betrag * 8;
+    const bool gleichstand = achtel == std::floor(achtel) && std::fmod(achtel, 2.0) != 0;
+    if (!std::isfinite(betrag) || std::fabs(betrag) >= 1e15 || gleichstand) {
+        QByteArray z = ZahlZuText(2, betrag).toLatin1();
+        z.removeIf([](char c) { return c == '.' || c == ',' || c == '-'; });
+        const auto n = static_cast<int>(std::min<qsizetype>(z.size(), 31));
+        std::memcpy(ziffern, z.constData(), n);
+        return n;
+    }
+    char text[32];
+    const char* ende = std::to_chars(text, text + sizeof text, betrag, std::chars_format::fixed, 2).ptr;
+    int n = 0;
+    for (const char* c = text; c != ende; ++c)
+        if (*c != '.' && *c != '-')
+            ziffern[n++] = *c;
+    return n;
 }
 
-// Digits right-aligned in n places; empty when they need more places.
-QByteArray betragFeld(const QByteArray& ziffern, int n)
+// Digits right-aligned in n places, appended to r; false (nothing appended) when they need
+// more places.
+bool betragFeld(QByteArray& r, QByteArrayView ziffern, int n)
 {
     qsizetype erste = 0;
     while (erste < ziffern.size() - 1 && ziffern.at(erste) == '0')
         ++erste;
     const qsizetype bedeutend = ziffern.size() - erste;
     if (bedeutend > n)
-        return QByteArray();
-    return QByteArray(n - bedeutend, '0').append(QByteArrayView(ziffern).sliced(erste));
+        return false;
+    r.append(n - bedeutend, '0').append(ziffern.sliced(erste));
+    return true;
 }
 
 // A cost centre of the booking when not blank, else the setting when not blank.
-QString kostenstelle(const QString& buchung, const QString& vorgabe)
+QStringView kostenstelle(const QString& buchung, const QString& vorgabe)
 {
-    if (!buchung.trimmed().isEmpty())
+    if (!QStringView(buchung).trimmed().isEmpty())
         return buchung;
-    if (!vorgabe.trimmed().isEmpty())
+    if (!QStringView(vorgabe).trimmed().isEmpty())
         return vorgabe;
-    return QString();
+    return {};
 }
 
 // Belegfeld 2: the value date, else the due date of an open current order.
-QByteArray belegfeld2(const ExtfBuchung& b, const ExtfAuftrag* auftrag)
+bool belegfeld2(char* out, const ExtfBuchung& b, const ExtfAuftrag* auftrag)
 {
     if (b.valutaDatum.isValid())
-        return ddmmyy(b.valutaDatum);
+        return ddmmyy(out, b.valutaDatum);
     if (b.auftrag > 0 && auftrag && !auftrag->abgeschlossen) {
         const int tage = std::max(auftrag->tage1, auftrag->tage3);
         if (tage > 0 && auftrag->vorgangsdatum.isValid())
-            return ddmmyy(auftrag->vorgangsdatum.addDays(tage));
+            return ddmmyy(out, auftrag->vorgangsdatum.addDays(tage));
     }
-    return QByteArray();
+    return false;
 }
 
-QByteArray egid(const ExtfAuftrag* auftrag)
+// The part of a text that NurZiffern / NurBuchstabenZiffern look at.
+QStringView gesichtet(QStringView text)
 {
-    if (!auftrag || auftrag->steuer != 3)
-        return QByteArray();
-    return ansi(auftrag->egid.trimmed());
+    return text.trimmed().left(199);
+}
+
+// The ASCII characters of text that pass behalten (as NurZiffern keeps them), the last n of
+// them zero-filled (n <= 16).
+template <class Behalten>
+void rechtsNullenAus(QByteArray& r, QStringView text, int n, Behalten behalten)
+{
+    char letzte[16];
+    int gesehen = 0;
+    for (const QChar c : gesichtet(text))
+        if (c.unicode() < 0x80 && behalten(static_cast<char>(c.unicode())))
+            letzte[gesehen++ % n] = static_cast<char>(c.unicode());
+    const int da = std::min(gesehen, n);
+    r.append(n - da, '0');
+    for (int i = gesehen - da; i < gesehen; ++i)
+        r += letzte[i % n];
+}
+
+bool ziffer(char c)
+{
+    return c >= '0' && c <= '9';
+}
+
+// Text appended in a code page (ZuAnsiAnhaengen / ZuOEMAnhaengen), without control characters.
+void textAnhaengen(QByteArray& r, QStringView text, bool alsOem)
+{
+    const qsizetype start = r.size();
+    if (alsOem)
+        ZuOEMAnhaengen(r, text);
+    else
+        ZuAnsiAnhaengen(r, text);
+    for (char* c = r.data() + start; c != r.data() + r.size(); ++c)
+        if (static_cast<unsigned char>(*c) < 0x20)
+            *c = ' ';
 }
 
 }  // namespace
@@ -312,62 +366,100 @@ bool mitSatz(const ExtfBuchung& b)
     return b.brutto != 0 || b.ustBetrag != 0;
 }
 
-DatevBuchungssatz buchungssatz(const DatevKennung& k, const ExtfBuchung& b, const ExtfAuftrag* aktuellerAuftrag,
-                               double faktor, const ExtfVorgaben& vorgaben)
+void buchungssatz(DatevBuchungssatz& satz, const DatevKennung& k, const ExtfBuchung& b,
+                  const ExtfAuftrag* aktuellerAuftrag, double faktor, const ExtfVorgaben& vorgaben)
 {
     const bool obe = istObe(k);
     const double betrag = Runden(2, b.brutto);
     const double geschrieben = obe ? betrag : betrag * faktor;
     const int stellen = obe ? 10 : 12;
-    const QByteArray betragText = betragFeld(betragZiffern(geschrieben), stellen);
-    if (betragText.isEmpty())
-        buchungFehler(b, QStringLiteral("Der Betrag %1 passt nicht in das Betragsfeld mit %2 Stellen.")
-                             .arg(ZahlZuText(2, geschrieben))
-                             .arg(stellen));
     // A purchase (VAT on the debit side) is written from the credit account's view.
     const bool umgekehrt = b.ustSollKonto > 0;
     const bool plus = (betrag >= 0) != umgekehrt;
     const qint64 konto = umgekehrt ? b.haben : b.soll;
     const qint64 gegenkonto = umgekehrt ? b.soll : b.haben;
 
-    DatevBuchungssatz satz;
-    satz.cent = betragText.toLongLong() * (plus ? 1 : -1);
     QByteArray& r = satz.bytes;
-    r.reserve(160);
+    r.resize(0);  // keeps the capacity of the last record
+    r.reserve(kSatzGrenze + 16);
     r += plus ? '+' : '-';
-    r += betragText;
+    char ziffern[32];
+    if (!betragFeld(r, QByteArrayView(ziffern, betragZiffern(geschrieben, ziffern)), stellen))
+        buchungFehler(b, QStringLiteral("Der Betrag %1 passt nicht in das Betragsfeld mit %2 Stellen.")
+                             .arg(ZahlZuText(2, geschrieben))
+                             .arg(stellen));
+    const qint64 cent = QByteArrayView(r).sliced(1).toLongLong();
+    satz.cent = plus ? cent : -cent;
     if (!obe)
         r += "l00";
-    r += 'a' + kontoFeld(k.format, gegenkonto, umgekehrt ? b.sollRoh : b.habenRoh, b);
-    const QByteArray feld2 = belegfeld2(b, aktuellerAuftrag);
+    r += 'a';
+    kontoFeld(r, k.format, gegenkonto, umgekehrt ? b.sollRoh : b.habenRoh, b);
+    char feld2[6];
+    const bool mitFeld2 = belegfeld2(feld2, b, aktuellerAuftrag);
     if (obe) {
-        r += 'b' + rechtsNullen(NurZiffern(b.buchungsnummer), 6);
-        if (!feld2.isEmpty())
-            r += 'c' + feld2;
+        r += 'b';
+        rechtsNullenAus(r, b.buchungsnummer, 6, ziffer);
+        if (mitFeld2)
+            r.append('c').append(feld2, 6);
     } else {
-        r += '\xBD' + NurBuchstabenZiffern(b.buchungsnummer).left(12).toLatin1() + kFeldEnde;
-        if (!feld2.isEmpty())
-            r += '\xBE' + feld2 + kFeldEnde;
+        r += '\xBD';
+        int zeichen = 0;
+        for (const QChar c : gesichtet(b.buchungsnummer)) {
+            const char16_t u = c.unicode();
+            if (u < 0x80 && (ziffer(char(u)) || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))) {
+                r += static_cast<char>(u);
+                if (++zeichen == 12)
+                    break;
+            }
+        }
+        r += kFeldEnde;
+        if (mitFeld2)
+            r.append('\xBE').append(feld2, 6).append(kFeldEnde);
     }
-    r += 'd' + ddmmyy(b.datum).left(4);
-    r += 'e' + kontoFeld(k.format, konto, umgekehrt ? b.habenRoh : b.sollRoh, b);
-    const QString kost[2] = {kostenstelle(b.kostenstelle1, vorgaben.kostenstelle1),
-                             kostenstelle(b.kostenstelle2, vorgaben.kostenstelle2)};
+    r += 'd';
+    char datum[6];
+    if (ddmmyy(datum, b.datum))
+        r.append(datum, 4);
+    r += 'e';
+    kontoFeld(r, k.format, konto, umgekehrt ? b.habenRoh : b.sollRoh, b);
+    const QStringView kost[2] = {kostenstelle(b.kostenstelle1, vorgaben.kostenstelle1),
+                                 kostenstelle(b.kostenstelle2, vorgaben.kostenstelle2)};
     for (int i = 0; i < 2; ++i) {
         if (kost[i].isEmpty())
             continue;
-        if (obe)
-            r += (i == 0 ? 'f' : 'g') + rechtsNullen(NurZiffern(kost[i]), 4);
-        else
-            r += (i == 0 ? '\xBB' : '\xBC') + ansi(kost[i].left(8)) + kFeldEnde;
+        if (obe) {
+            r += i == 0 ? 'f' : 'g';
+            rechtsNullenAus(r, kost[i], 4, ziffer);
+        } else {
+            r += i == 0 ? '\xBB' : '\xBC';
+            textAnhaengen(r, kost[i].left(8), false);
+            r += kFeldEnde;
+        }
     }
-    r += kTextAnfang + oem(b.buchungstext, 30) + kFeldEnde;
-    if (const QByteArray id = egid(aktuellerAuftrag); !id.isEmpty())
-        r += '\xBA' + id + kFeldEnde;
-    r += obe ? QByteArray("o01") : QByteArray("\xB3" "EUR") + kFeldEnde;
+    r += kTextAnfang;
+    textAnhaengen(r, QStringView(b.buchungstext).left(30), true);
+    r += kFeldEnde;
+    if (aktuellerAuftrag && aktuellerAuftrag->steuer == 3) {
+        if (const QStringView id = QStringView(aktuellerAuftrag->egid).trimmed(); !id.isEmpty()) {
+            r += '\xBA';
+            textAnhaengen(r, id, false);
+            r += kFeldEnde;
+        }
+    }
+    if (obe)
+        r += "o01";
+    else
+        r.append("\xB3" "EUR").append(kFeldEnde);
     r += 'y';
     if (r.size() > kSatzGrenze)
         buchungFehler(b, QStringLiteral("Der Satz ist mit %1 Byte zu lang für einen Block.").arg(r.size()));
+}
+
+DatevBuchungssatz buchungssatz(const DatevKennung& k, const ExtfBuchung& b, const ExtfAuftrag* aktuellerAuftrag,
+                               double faktor, const ExtfVorgaben& vorgaben)
+{
+    DatevBuchungssatz satz;
+    buchungssatz(satz, k, b, aktuellerAuftrag, faktor, vorgaben);
     return satz;
 }
 
@@ -384,8 +476,8 @@ QByteArray kontosatz(DatevFormat format, qint64 konto, const QString& beschriftu
 QByteArray summensatz(DatevFormat format, qint64 cent)
 {
     const int stellen = format == DatevFormat::Obe ? 12 : 14;
-    const QByteArray betrag = betragFeld(QByteArray::number(cent < 0 ? -cent : cent), stellen);
-    if (betrag.isEmpty())
+    QByteArray betrag;
+    if (!betragFeld(betrag, QByteArray::number(cent < 0 ? -cent : cent), stellen))
         throw ExportError(
             QStringLiteral("Die Summe der Buchungen passt nicht in das Summenfeld mit %1 Stellen.").arg(stellen));
     return (cent < 0 ? "w" : "x") + betrag + 'y';

@@ -82,6 +82,9 @@ bool mitSatz(const ExtfBuchung& b);
 // ignores the factor).
 DatevBuchungssatz buchungssatz(const DatevKennung& k, const ExtfBuchung& b, const ExtfAuftrag* aktuellerAuftrag,
                                double faktor, const ExtfVorgaben& vorgaben);
+// The same into satz, whose bytes keep their capacity from record to record (a run's loop).
+void buchungssatz(DatevBuchungssatz& satz, const DatevKennung& k, const ExtfBuchung& b,
+                  const ExtfAuftrag* aktuellerAuftrag, double faktor, const ExtfVorgaben& vorgaben);
 QByteArray kontosatz(DatevFormat format, qint64 konto, const QString& beschriftung);
 // The closing record of a booking file: the signed sum of its amounts in cents.
 QByteArray summensatz(DatevFormat format, qint64 cent);

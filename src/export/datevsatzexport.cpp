@@ -124,11 +124,12 @@ QList<DatevDateiInfo> DatevSatzExport::DateV_Buchungen(int nummer, const DatevDa
     DatevDatenDateien dateien(kennung_, false, nummer, oeffnen);
     const ExtfVorgaben vorgaben{opt_.kostenstelle1, opt_.kostenstelle2};
     ExtfPhasen phasen;
+    DatevBuchungssatz satz;
     ExtfDurchlauf(journal_, wawi_, opt_, feedback_, phasen, true).durchlaufen(
         [&](const ExtfBuchung& b, const ExtfAuftragsStand& stand) {
             status_->laufend(b.buchungstext);
             if (DatevSatz::mitSatz(b)) {
-                const DatevBuchungssatz satz = DatevSatz::buchungssatz(kennung_, b, stand.aktuell(), stand.faktor(), vorgaben);
+                DatevSatz::buchungssatz(satz, kennung_, b, stand.aktuell(), stand.faktor(), vorgaben);
                 dateien.satz(satz.bytes, satz.cent);
             }
             marken << b.buchNr;

@@ -123,6 +123,11 @@ QByteArray ZuOEM(const QString& text)
     return oem().kodieren(text);
 }
 
+void ZuOEMAnhaengen(QByteArray& out, QStringView text)
+{
+    oem().anhaengen(out, text);
+}
+
 QByteArray ZuAnsi(const QString& text)
 {
     return ansi().kodieren(text);

@@ -9,6 +9,8 @@
 
 // The text in code page 850, one byte per character.
 QByteArray ZuOEM(const QString& text);
+// The same bytes appended to out.
+void ZuOEMAnhaengen(QByteArray& out, QStringView text);
 // The text in code page 1252, one byte per character.
 QByteArray ZuAnsi(const QString& text);
 // The same bytes appended to out (a file's lines built without a string per field).
