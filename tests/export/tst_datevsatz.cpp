@@ -7,6 +7,7 @@
 #include "export/datevdatendateien.h"
 #include "export/datevsatz.h"
 #include "export/exporterror.h"
+#include "store/zahlen.h"
 #include "testsupport.h"
 
 #include <QBuffer>
@@ -179,6 +180,17 @@ QByteArray satzVon(DatevFormat format, const ExtfBuchung& b, const ExtfAuftrag* 
     return DatevSatz::buchungssatz(kennung(format), b, auftrag, faktor, vorgaben).bytes;
 }
 
+// The amount field of a KNE record as the text conversion of the amount gives it: its digits,
+// right-aligned in 12 places.
+QByteArray betragsfeldNachText(double betrag)
+{
+    QByteArray z = ZahlZuText(2, betrag).toLatin1();
+    z.removeIf([](char c) { return c == '.' || c == ',' || c == '-'; });
+    while (z.size() > 1 && z.startsWith('0'))
+        z.remove(0, 1);
+    return QByteArray(12 - z.size(), '0') + z;
+}
+
 }  // namespace
 
 class TstDatevSatz : public QObject {
@@ -193,6 +205,9 @@ private slots:
     void emptyBookingFile();
     void recordsNeverSpanBlocks();
     void controlSumAddsTheWrittenAmounts();
+    void amountDigitsAsTheTextConversion_data();
+    void amountDigitsAsTheTextConversion();
+    void amountSweepAsTheTextConversion();
     void valueThatDoesNotFitFails_data();
     void valueThatDoesNotFitFails();
     void fullBookingFileContinuesInTheNext();
@@ -376,6 +391,47 @@ void TstDatevSatz::controlSumAddsTheWrittenAmounts()
     QVERIFY(daten.contains("+000000000022l00"));
     QVERIFY(daten.contains("+000000015000l00"));
     QVERIFY2(daten.contains("x00000000015044y"), daten.constData());
+}
+
+void TstDatevSatz::amountDigitsAsTheTextConversion_data()
+{
+    QTest::addColumn<double>("brutto");
+    QTest::addColumn<double>("faktor");
+    // Amounts times a factor that end exactly on half a cent, where rounding rules part ways.
+    QTest::newRow("tie-0.625") << 1.25 << 0.5;
+    QTest::newRow("tie-0.375") << 0.75 << 0.5;
+    QTest::newRow("tie-1.125") << 2.25 << 0.5;
+    QTest::newRow("tie-negative") << -1.25 << 0.5;
+    QTest::newRow("tie-large") << 12345678.25 << 0.5;
+    QTest::newRow("binary-below-half") << 0.15 << 1.5;
+    QTest::newRow("factor") << 10.01 << 1.1;
+    QTest::newRow("whole") << 100.0 << 1.0;
+    QTest::newRow("zero-after-rounding") << 0.004 << 1.0;
+    QTest::newRow("widest") << 9999999999.99 << 1.0;
+    QTest::newRow("small-factor") << 0.01 << 0.001;
+}
+
+// Every amount of a record carries the digits the text conversion writes, also where the
+// record builds them without it.
+void TstDatevSatz::amountDigitsAsTheTextConversion()
+{
+    QFETCH(double, brutto);
+    QFETCH(double, faktor);
+    const QByteArray satz = satzVon(DatevFormat::Kne, buchung(1, 1200, 8400, brutto), nullptr, faktor);
+    QCOMPARE(satz.mid(1, 12), betragsfeldNachText(Runden(2, brutto) * faktor));
+}
+
+// A sweep of cent amounts and factors with three decimals, as orders carry them.
+void TstDatevSatz::amountSweepAsTheTextConversion()
+{
+    quint32 zufall = 12345;
+    for (int i = 0; i < 20000; ++i) {
+        zufall = zufall * 1664525u + 1013904223u;
+        const double betrag = static_cast<int>(zufall % 100000000) / 100.0 - 100000.0;
+        const double f = 0.5 + (zufall >> 20) % 2000 / 1000.0;
+        const QByteArray s = satzVon(DatevFormat::Kne, buchung(1, 1200, 8400, betrag), nullptr, f);
+        QCOMPARE(s.mid(1, 12), betragsfeldNachText(Runden(2, betrag) * f));
+    }
 }
 
 void TstDatevSatz::valueThatDoesNotFitFails_data()
