@@ -310,9 +310,13 @@ int main(int argc, char** argv)
                 if (!satzOk || q.value(0).toLongLong() != buchungen)
                     rc = 1;
                 q.finish();
-                if (lauf == 1 && !behalten.isEmpty())
-                    for (const QString& datei : {DatevSatz::dateiName(format, 1), DatevSatz::steuerDateiName(format)})
-                        QFile::copy(dir.filePath(datei), QDir(behalten).filePath(datei));
+                if (lauf == 1 && !behalten.isEmpty()) {
+                    QFile::copy(dir.filePath(DatevSatz::steuerDateiName(format)),
+                                QDir(behalten).filePath(DatevSatz::steuerDateiName(format)));
+                    for (int nr = 1; QFile::exists(dir.filePath(DatevSatz::dateiName(format, nr))); ++nr)
+                        QFile::copy(dir.filePath(DatevSatz::dateiName(format, nr)),
+                                    QDir(behalten).filePath(DatevSatz::dateiName(format, nr)));
+                }
                 QDir(dir.filePath(QStringLiteral("Archiv"))).removeRecursively();
             }
         }
