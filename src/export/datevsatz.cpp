@@ -141,7 +141,7 @@ QString kontoFehler(qint64 konto, int stellen)
 
 // An account number of a booking: OBE at least 4 digits (longer ones whole), KNE exactly 9.
 // roh: the stored text when it is no whole number.
-void kontoFeld(QByteArray& r, DatevFormat format, qint64 konto, const QString& roh, const ExtfBuchung& b)
+char* kontoFeld(char* p, DatevFormat format, qint64 konto, const QString& roh, const ExtfBuchung& b)
 {
     if (!roh.isEmpty())
         buchungFehler(b, QStringLiteral("Das Konto \"%1\" besteht nicht nur aus Ziffern.").arg(roh));
@@ -151,9 +151,10 @@ void kontoFeld(QByteArray& r, DatevFormat format, qint64 konto, const QString& r
     const int breite = obe ? 4 : 9;
     if (konto < 0 || (!obe && n > breite))
         buchungFehler(b, kontoFehler(konto, breite));
-    if (n < breite)
-        r.append(breite - n, '0');
-    r.append(ziffern, n);
+    for (int i = n; i < breite; ++i)
+        *p++ = '0';
+    std::memcpy(p, ziffern, n);
+    return p + n;
 }
 
 // The digits of an amount as written: ZahlZuText(2, betrag) with its separators and sign
@@ -180,18 +181,19 @@ int betragZiffern(double betrag, char* ziffern)
     return n;
 }
 
-// Digits right-aligned in n places, appended to r; false (nothing appended) when they need
-// more places.
-bool betragFeld(QByteArray& r, QByteArrayView ziffern, int n)
+// Digits right-aligned in n places written at p; returns the end, nullptr (nothing written)
+// when they need more places.
+char* betragFeld(char* p, QByteArrayView ziffern, int n)
 {
     qsizetype erste = 0;
     while (erste < ziffern.size() - 1 && ziffern.at(erste) == '0')
         ++erste;
     const qsizetype bedeutend = ziffern.size() - erste;
     if (bedeutend > n)
-        return false;
-    r.append(n - bedeutend, '0').append(ziffern.sliced(erste));
-    return true;
+        return nullptr;
+    std::memset(p, '0', n - bedeutend);
+    std::memcpy(p + n - bedeutend, ziffern.data() + erste, bedeutend);
+    return p + n;
 }
 
 // A cost centre of the booking when not blank, else the setting when not blank.
@@ -226,7 +228,7 @@ QStringView gesichtet(QStringView text)
 // The ASCII characters of text that pass behalten (as NurZiffern keeps them), the last n of
 // them zero-filled (n <= 16).
 template <class Behalten>
-void rechtsNullenAus(QByteArray& r, QStringView text, int n, Behalten behalten)
+char* rechtsNullenAus(char* p, QStringView text, int n, Behalten behalten)
 {
     char letzte[16];
     int gesehen = 0;
@@ -234,9 +236,11 @@ void rechtsNullenAus(QByteArray& r, QStringView text, int n, Behalten behalten)
         if (c.unicode() < 0x80 && behalten(static_cast<char>(c.unicode())))
             letzte[gesehen++ % n] = static_cast<char>(c.unicode());
     const int da = std::min(gesehen, n);
-    r.append(n - da, '0');
+    for (int i = da; i < n; ++i)
+        *p++ = '0';
     for (int i = gesehen - da; i < gesehen; ++i)
-        r += letzte[i % n];
+        *p++ = letzte[i % n];
+    return p;
 }
 
 bool ziffer(char c)
@@ -244,17 +248,14 @@ bool ziffer(char c)
     return c >= '0' && c <= '9';
 }
 
-// Text appended in a code page (ZuAnsiAnhaengen / ZuOEMAnhaengen), without control characters.
-void textAnhaengen(QByteArray& r, QStringView text, bool alsOem)
+// Text in a code page (one byte per character) written at p, without control characters.
+char* textFeld(char* p, QStringView text, bool alsOem)
 {
-    const qsizetype start = r.size();
-    if (alsOem)
-        ZuOEMAnhaengen(r, text);
-    else
-        ZuAnsiAnhaengen(r, text);
-    for (char* c = r.data() + start; c != r.data() + r.size(); ++c)
+    char* ende = alsOem ? ZuOEMSchreiben(p, text) : ZuAnsiSchreiben(p, text);
+    for (char* c = p; c != ende; ++c)
         if (static_cast<unsigned char>(*c) < 0x20)
             *c = ' ';
+    return ende;
 }
 
 }  // namespace
@@ -379,80 +380,88 @@ void buchungssatz(DatevBuchungssatz& satz, const DatevKennung& k, const ExtfBuch
     const qint64 konto = umgekehrt ? b.haben : b.soll;
     const qint64 gegenkonto = umgekehrt ? b.soll : b.haben;
 
-    QByteArray& r = satz.bytes;
-    r.resize(0);  // keeps the capacity of the last record
-    r.reserve(kSatzGrenze + 16);
-    r += plus ? '+' : '-';
+    // Every field up to the text of the order's VAT id has a bounded width (at most 150
+    // bytes); the VAT id is written only when the record stays within its limit.
+    char puffer[kSatzGrenze + 8];
+    char* p = puffer;
+    *p++ = plus ? '+' : '-';
     char ziffern[32];
-    if (!betragFeld(r, QByteArrayView(ziffern, betragZiffern(geschrieben, ziffern)), stellen))
+    p = betragFeld(p, QByteArrayView(ziffern, betragZiffern(geschrieben, ziffern)), stellen);
+    if (!p)
         buchungFehler(b, QStringLiteral("Der Betrag %1 passt nicht in das Betragsfeld mit %2 Stellen.")
                              .arg(ZahlZuText(2, geschrieben))
                              .arg(stellen));
-    const qint64 cent = QByteArrayView(r).sliced(1).toLongLong();
+    const qint64 cent = QByteArrayView(puffer + 1, stellen).toLongLong();
     satz.cent = plus ? cent : -cent;
     if (!obe)
-        r += "l00";
-    r += 'a';
-    kontoFeld(r, k.format, gegenkonto, umgekehrt ? b.sollRoh : b.habenRoh, b);
+        p = std::copy_n("l00", 3, p);
+    *p++ = 'a';
+    p = kontoFeld(p, k.format, gegenkonto, umgekehrt ? b.sollRoh : b.habenRoh, b);
     char feld2[6];
     const bool mitFeld2 = belegfeld2(feld2, b, aktuellerAuftrag);
     if (obe) {
-        r += 'b';
-        rechtsNullenAus(r, b.buchungsnummer, 6, ziffer);
-        if (mitFeld2)
-            r.append('c').append(feld2, 6);
+        *p++ = 'b';
+        p = rechtsNullenAus(p, b.buchungsnummer, 6, ziffer);
+        if (mitFeld2) {
+            *p++ = 'c';
+            p = std::copy_n(feld2, 6, p);
+        }
     } else {
-        r += '\xBD';
+        *p++ = '\xBD';
         int zeichen = 0;
         for (const QChar c : gesichtet(b.buchungsnummer)) {
             const char16_t u = c.unicode();
             if (u < 0x80 && (ziffer(char(u)) || (u >= 'a' && u <= 'z') || (u >= 'A' && u <= 'Z'))) {
-                r += static_cast<char>(u);
+                *p++ = static_cast<char>(u);
                 if (++zeichen == 12)
                     break;
             }
         }
-        r += kFeldEnde;
-        if (mitFeld2)
-            r.append('\xBE').append(feld2, 6).append(kFeldEnde);
+        *p++ = kFeldEnde;
+        if (mitFeld2) {
+            *p++ = '\xBE';
+            p = std::copy_n(feld2, 6, p);
+            *p++ = kFeldEnde;
+        }
     }
-    r += 'd';
+    *p++ = 'd';
     char datum[6];
     if (ddmmyy(datum, b.datum))
-        r.append(datum, 4);
-    r += 'e';
-    kontoFeld(r, k.format, konto, umgekehrt ? b.habenRoh : b.sollRoh, b);
+        p = std::copy_n(datum, 4, p);
+    *p++ = 'e';
+    p = kontoFeld(p, k.format, konto, umgekehrt ? b.habenRoh : b.sollRoh, b);
     const QStringView kost[2] = {kostenstelle(b.kostenstelle1, vorgaben.kostenstelle1),
                                  kostenstelle(b.kostenstelle2, vorgaben.kostenstelle2)};
     for (int i = 0; i < 2; ++i) {
         if (kost[i].isEmpty())
             continue;
         if (obe) {
-            r += i == 0 ? 'f' : 'g';
-            rechtsNullenAus(r, kost[i], 4, ziffer);
+            *p++ = i == 0 ? 'f' : 'g';
+            p = rechtsNullenAus(p, kost[i], 4, ziffer);
         } else {
-            r += i == 0 ? '\xBB' : '\xBC';
-            textAnhaengen(r, kost[i].left(8), false);
-            r += kFeldEnde;
+            *p++ = i == 0 ? '\xBB' : '\xBC';
+            p = textFeld(p, kost[i].left(8), false);
+            *p++ = kFeldEnde;
         }
     }
-    r += kTextAnfang;
-    textAnhaengen(r, QStringView(b.buchungstext).left(30), true);
-    r += kFeldEnde;
-    if (aktuellerAuftrag && aktuellerAuftrag->steuer == 3) {
-        if (const QStringView id = QStringView(aktuellerAuftrag->egid).trimmed(); !id.isEmpty()) {
-            r += '\xBA';
-            textAnhaengen(r, id, false);
-            r += kFeldEnde;
-        }
+    *p++ = kTextAnfang;
+    p = textFeld(p, QStringView(b.buchungstext).left(30), true);
+    *p++ = kFeldEnde;
+    const QByteArrayView schluss = obe ? QByteArrayView("o01y") : QByteArrayView("\xB3" "EUR\x1Cy");
+    QStringView id;
+    if (aktuellerAuftrag && aktuellerAuftrag->steuer == 3)
+        id = QStringView(aktuellerAuftrag->egid).trimmed();
+    const qsizetype laenge = (p - puffer) + (id.isEmpty() ? 0 : id.size() + 2) + schluss.size();
+    if (laenge > kSatzGrenze)
+        buchungFehler(b, QStringLiteral("Der Satz ist mit %1 Byte zu lang für einen Block.").arg(laenge));
+    if (!id.isEmpty()) {
+        *p++ = '\xBA';
+        p = textFeld(p, id, false);
+        *p++ = kFeldEnde;
     }
-    if (obe)
-        r += "o01";
-    else
-        r.append("\xB3" "EUR").append(kFeldEnde);
-    r += 'y';
-    if (r.size() > kSatzGrenze)
-        buchungFehler(b, QStringLiteral("Der Satz ist mit %1 Byte zu lang für einen Block.").arg(r.size()));
+    p = std::copy_n(schluss.data(), schluss.size(), p);
+    satz.bytes.resize(p - puffer);  // keeps the capacity of the last record
+    std::memcpy(satz.bytes.data(), puffer, p - puffer);
 }
 
 DatevBuchungssatz buchungssatz(const DatevKennung& k, const ExtfBuchung& b, const ExtfAuftrag* aktuellerAuftrag,
@@ -476,11 +485,12 @@ QByteArray kontosatz(DatevFormat format, qint64 konto, const QString& beschriftu
 QByteArray summensatz(DatevFormat format, qint64 cent)
 {
     const int stellen = format == DatevFormat::Obe ? 12 : 14;
-    QByteArray betrag;
-    if (!betragFeld(betrag, QByteArray::number(cent < 0 ? -cent : cent), stellen))
+    char betrag[32];
+    const char* ende = betragFeld(betrag, QByteArray::number(cent < 0 ? -cent : cent), stellen);
+    if (!ende)
         throw ExportError(
             QStringLiteral("Die Summe der Buchungen passt nicht in das Summenfeld mit %1 Stellen.").arg(stellen));
-    return (cent < 0 ? "w" : "x") + betrag + 'y';
+    return (cent < 0 ? "w" : "x") + QByteArray(betrag, ende - betrag) + 'y';
 }
 
 }  // namespace DatevSatz

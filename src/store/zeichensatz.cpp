@@ -72,9 +72,14 @@ public:
     {
         const qsizetype start = bytes.size();
         bytes.resize(start + text.size());
-        char* ziel = bytes.data() + start;
+        schreiben(bytes.data() + start, text);
+    }
+
+    char* schreiben(char* ziel, QStringView text) const
+    {
         for (const QChar c : text)
             *ziel++ = c.unicode() < 0x80 ? static_cast<char>(c.unicode()) : byteVon(c);
+        return ziel;
     }
 
     QString dekodieren(const QByteArray& bytes) const
@@ -123,9 +128,9 @@ QByteArray ZuOEM(const QString& text)
     return oem().kodieren(text);
 }
 
-void ZuOEMAnhaengen(QByteArray& out, QStringView text)
+char* ZuOEMSchreiben(char* ziel, QStringView text)
 {
-    oem().anhaengen(out, text);
+    return oem().schreiben(ziel, text);
 }
 
 QByteArray ZuAnsi(const QString& text)
@@ -136,6 +141,11 @@ QByteArray ZuAnsi(const QString& text)
 void ZuAnsiAnhaengen(QByteArray& out, QStringView text)
 {
     ansi().anhaengen(out, text);
+}
+
+char* ZuAnsiSchreiben(char* ziel, QStringView text)
+{
+    return ansi().schreiben(ziel, text);
 }
 
 QString AnsiZuText(const QByteArray& bytes)

@@ -9,12 +9,13 @@
 
 // The text in code page 850, one byte per character.
 QByteArray ZuOEM(const QString& text);
-// The same bytes appended to out.
-void ZuOEMAnhaengen(QByteArray& out, QStringView text);
+// The same bytes written at ziel (text.size() bytes); returns their end.
+char* ZuOEMSchreiben(char* ziel, QStringView text);
 // The text in code page 1252, one byte per character.
 QByteArray ZuAnsi(const QString& text);
 // The same bytes appended to out (a file's lines built without a string per field).
 void ZuAnsiAnhaengen(QByteArray& out, QStringView text);
+char* ZuAnsiSchreiben(char* ziel, QStringView text);
 // Bytes of code page 1252 as text (0x81, 0x8D, 0x8F, 0x90, 0x9D map to the same code points).
 QString AnsiZuText(const QByteArray& bytes);
 // Bytes of code page 850 as text.

@@ -210,6 +210,7 @@ private slots:
     void amountSweepAsTheTextConversion();
     void valueThatDoesNotFitFails_data();
     void valueThatDoesNotFitFails();
+    void recordLongerThanABlockFails();
     void fullBookingFileContinuesInTheNext();
 };
 
@@ -471,6 +472,26 @@ void TstDatevSatz::valueThatDoesNotFitFails()
         QCOMPARE(e.message(), QStringLiteral("Die Mandantennr. \"123456\" passt nicht in das Feld mit 5 Stellen."));
     }
     QVERIFY_THROWS_EXCEPTION(ExportError, DatevSatz::kontosatz(format, 1234567890, QStringLiteral("x")));
+}
+
+// An EU order's VAT id is not cut: a record it makes longer than a block fails the run and
+// names its length.
+void TstDatevSatz::recordLongerThanABlockFails()
+{
+    ExtfAuftrag eu;
+    eu.auftrag = 5;
+    eu.steuer = 3;
+    eu.egid = QString(300, QLatin1Char('A'));
+    ExtfBuchung b = buchung(21, 1200, 8400, 1);
+    b.auftrag = 5;
+    try {
+        satzVon(DatevFormat::Kne, b, &eu);
+        QFAIL("no error");
+    } catch (const ExportError& e) {
+        QCOMPARE(e.message(), QStringLiteral("Buchung Nr. 21 (Beleg 21): Der Satz ist mit 357 Byte zu lang für einen Block."));
+    }
+    eu.egid = QString(193, QLatin1Char('A'));
+    QCOMPARE(satzVon(DatevFormat::Kne, b, &eu).size(), 250);
 }
 
 void TstDatevSatz::fullBookingFileContinuesInTheNext()
