@@ -13,6 +13,7 @@
 #include <string>
 #include <unordered_map>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -139,6 +140,13 @@ bool markieren(sqlite3* db, const std::vector<long long>& keys)
     return sqlite3_exec(db, "COMMIT", nullptr, nullptr, nullptr) == SQLITE_OK;
 }
 
+// Positions of the selected columns (see buchungenDurchlaufen's statement).
+constexpr std::pair<int, std::string Zeile::*> kTextSpalten[] = {
+    {1, &Zeile::buchungsnummer}, {2, &Zeile::datum}, {5, &Zeile::text},
+    {8, &Zeile::kost1},          {9, &Zeile::kost2}, {11, &Zeile::valuta}};
+constexpr std::pair<int, long long Zeile::*> kGanzzahlSpalten[] = {
+    {0, &Zeile::buchNr}, {3, &Zeile::soll}, {4, &Zeile::haben}};
+
 // What every floor of a DATEV booking export does around its formatting: select the period's
 // new bookings (the fields the formats write; USTSollKonto for the fixed-record formats), look
 // up their orders block by block (8,000 bookings), hand each booking with its order to zeile,
@@ -176,20 +184,14 @@ long long buchungenDurchlaufen(const QString& journal, const QString& host, int 
                 break;
             }
             Zeile z;
-            z.buchNr = sqlite3_column_int64(s, 0);
-            z.buchungsnummer = text(s, 1);
-            z.datum = text(s, 2);
-            z.soll = sqlite3_column_int64(s, 3);
-            z.haben = sqlite3_column_int64(s, 4);
-            z.text = text(s, 5);
+            for (const auto& [spalte, feld] : kTextSpalten)
+                z.*feld = text(s, spalte);
+            for (const auto& [spalte, feld] : kGanzzahlSpalten)
+                z.*feld = sqlite3_column_int64(s, spalte);
             z.brutto = sqlite3_column_double(s, 6);
             z.ust = sqlite3_column_double(s, 7);
-            z.kost1 = text(s, 8);
-            z.kost2 = text(s, 9);
             z.auftrag = sqlite3_column_int(s, 10);
-            z.valuta = text(s, 11);
-            if (mitUstSoll)
-                z.ustSoll = sqlite3_column_int64(s, 12);
+            z.ustSoll = mitUstSoll ? sqlite3_column_int64(s, 12) : 0;
             block.push_back(std::move(z));
         }
         std::vector<int> fehlen;
