@@ -32,10 +32,12 @@ mkdir -p "$reports"
 echo "== Tests under AddressSanitizer and UndefinedBehaviorSanitizer ($sanbuild)"
 san=0
 # The sanitizer prints its own stack; QtTest's stack dump through a debugger would only cost time.
+# Every report goes to a file, also that of a child program whose end a test does not look at
+# (the crash tests kill their runs at random moments).
 QTEST_DISABLE_STACK_DUMP=1 \
 ASAN_OPTIONS="detect_leaks=1:abort_on_error=1:log_path=$reports/asan" \
 LSAN_OPTIONS="suppressions=$here/sanitizer/lsan.supp:print_suppressions=0" \
-UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1" \
+UBSAN_OPTIONS="print_stacktrace=1:halt_on_error=1:abort_on_error=1:log_path=$reports/ubsan" \
   run_tests "$sanbuild" "sanitizer tests ($sanbuild)" || san=1
 
 found=$(find "$reports" -type f | sort)
