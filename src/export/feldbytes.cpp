@@ -79,6 +79,24 @@ void zahl(std::string& out, double wert)
         ganzzahl(out, static_cast<qint64>(wert));
         return;
     }
+    // Amounts: a value that is the double nearest to a whole number of cents (below 1e13, so at
+    // most fifteen digits) has exactly those cents as its fifteen significant digits.
+    if (wert != 0 && std::fabs(wert) < 1e13) {
+        const double cent = std::nearbyint(wert * 100);
+        if (cent / 100 == wert) {
+            const qint64 c = static_cast<qint64>(std::fabs(cent));
+            if (wert < 0)
+                out += '-';
+            ganzzahl(out, c / 100);
+            if (const int rest = static_cast<int>(c % 100); rest != 0) {
+                out += ',';
+                out += static_cast<char>('0' + rest / 10);
+                if (rest % 10 != 0)
+                    out += static_cast<char>('0' + rest % 10);
+            }
+            return;
+        }
+    }
     // Fifteen significant digits, correctly rounded, trailing zeros dropped, as the general
     // form of printf gives them. Only an exact tie (the value's digits end in a 5 right after
     // the fifteenth) may be rounded differently, so such a value, and any outside the range

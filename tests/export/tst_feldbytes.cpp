@@ -82,7 +82,10 @@ void TstFeldBytes::zahlWieQString_data()
     const double werte[] = {1234567890123.125, 1234567890123.375, 12345678901.03125, 8091.0 / 65536,
                             0.1234649658203125, 0.5, 11.19, 10.0 / 1.19, -2.345, 0.0, -0.0, 42.0, 1e15,
                             1e14 - 0.5, 99999999999999.99, 1e-4, 9.9999999999999e-5, 1e-7, 1e20, -1e20,
-                            std::nan(""), INFINITY, -INFINITY};
+                            std::nan(""), INFINITY, -INFINITY,
+                            // amounts in cents, up to fifteen digits, and just beside them
+                            0.01, -0.01, 0.1, 123.4, -123.45, 9999999999999.99, -9999999999999.99,
+                            1e13 - 0.01, 1e13 + 0.01, 0.01 + 1e-15, 1.005, 2.675};
     for (const double w : werte)
         QTest::addRow("%.17g", w) << w;
 }
@@ -99,7 +102,7 @@ void TstFeldBytes::zufallswerteGleich()
     for (int i = 0; i < 200000; ++i) {
         const double wert = zufallswert(zufall);
         const double cent = Runden(2, wert);
-        if (zahl(wert) != erwarteteZahl(wert) || betrag(cent, 2) != ZahlZuText(2, cent).toLatin1()
+        if (zahl(wert) != erwarteteZahl(wert) || zahl(cent) != erwarteteZahl(cent) || betrag(cent, 2) != ZahlZuText(2, cent).toLatin1()
             || betrag(wert, 4) != ZahlZuText(4, wert).toLatin1())
             QFAIL(qPrintable(QStringLiteral("%1 anders geschrieben").arg(wert, 0, 'g', 17)));
     }
