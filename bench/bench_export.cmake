@@ -5,7 +5,7 @@ find_package(SQLite3)
 if(FIBU_MARIADB_INCLUDE AND FIBU_MARIADB_LIB AND SQLite3_FOUND)
   fibu_add_bench(NAME bench_export
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/export/bench_export.cpp ${CMAKE_CURRENT_LIST_DIR}/export/exportboden.h
-            ${CMAKE_CURRENT_LIST_DIR}/export/exportboden.cpp ${CMAKE_CURRENT_LIST_DIR}/benchverhaeltnis.h
+            ${CMAKE_CURRENT_LIST_DIR}/export/exportboden.cpp ${CMAKE_CURRENT_LIST_DIR}/benchverhaeltnis.h ${CMAKE_CURRENT_LIST_DIR}/spitzenspeicher.h
     LIBS fibu_export ${FIBU_MARIADB_LIB} SQLite::SQLite3)
   target_include_directories(bench_export PRIVATE ${FIBU_MARIADB_INCLUDE})
 else()

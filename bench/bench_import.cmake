@@ -5,7 +5,7 @@ find_package(SQLite3)
 if(FIBU_MARIADB_INCLUDE AND FIBU_MARIADB_LIB AND SQLite3_FOUND)
   fibu_add_bench(NAME bench_import
     SOURCES ${CMAKE_CURRENT_LIST_DIR}/import/bench_import.cpp ${CMAKE_CURRENT_LIST_DIR}/import/importboden.h
-            ${CMAKE_CURRENT_LIST_DIR}/import/importboden.cpp ${CMAKE_CURRENT_LIST_DIR}/import/tabellenauszug.h ${CMAKE_CURRENT_LIST_DIR}/benchverhaeltnis.h
+            ${CMAKE_CURRENT_LIST_DIR}/import/importboden.cpp ${CMAKE_CURRENT_LIST_DIR}/import/tabellenauszug.h ${CMAKE_CURRENT_LIST_DIR}/benchverhaeltnis.h ${CMAKE_CURRENT_LIST_DIR}/spitzenspeicher.h
     LIBS fibu_import fibu_demodata ${FIBU_MARIADB_LIB} SQLite::SQLite3)
   target_include_directories(bench_import PRIVATE ${FIBU_MARIADB_INCLUDE})
   fibu_add_bench(NAME bench_kassenbuch

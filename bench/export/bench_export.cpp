@@ -19,6 +19,7 @@
 #include "store/feedback.h"
 #include "testsupport.h"
 #include "../benchverhaeltnis.h"
+#include "../spitzenspeicher.h"
 #include "exportboden.h"
 
 #include <QCoreApplication>
@@ -126,24 +127,7 @@ qint64 cpuMs()
     return (r.ru_utime.tv_sec + r.ru_stime.tv_sec) * 1000LL + (r.ru_utime.tv_usec + r.ru_stime.tv_usec) / 1000;
 }
 
-// Peak resident memory since the last reset, in MB (Linux: VmHWM, reset through clear_refs).
-double spitzeMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& zeile : f.readAll().split('\n'))
-        if (zeile.startsWith("VmHWM:"))
-            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
-}
 
-void spitzeZuruecksetzen()
-{
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 // Under `perf record -D -1 --control fifo:CTL`, FIBU_PERF_CTL=CTL profiles the project's runs
 // alone; FIBU_PERF_LAUF=extf|kne|obe|ascii narrows that to one format.

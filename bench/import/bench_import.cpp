@@ -11,6 +11,7 @@
 // MariaDB server on 127.0.0.1 and stops it afterwards.
 #include "../../tests/import/importwelt.h"
 #include "../benchverhaeltnis.h"
+#include "../spitzenspeicher.h"
 #include "importboden.h"
 #include "tabellenauszug.h"
 
@@ -23,7 +24,6 @@
 #include <QFile>
 #include <QSqlQuery>
 
-#include <malloc.h>
 #include <sys/resource.h>
 
 #include <cstdio>
@@ -33,18 +33,6 @@ namespace {
 double sekunden(qint64 ns)
 {
     return double(ns) / 1e9;
-}
-
-// Peak resident memory of the process since the last reset, MB (Linux /proc).
-double spitzeMb()
-{
-    QFile f(QStringLiteral("/proc/self/status"));
-    if (!f.open(QIODevice::ReadOnly))
-        return 0;
-    for (const QByteArray& zeile : f.readAll().split('\n'))
-        if (zeile.startsWith("VmHWM:"))
-            return zeile.mid(6).trimmed().split(' ').value(0).toDouble() / 1024.0;
-    return 0;
 }
 
 // Under `perf record -D -1 --control fifo:CTL`, FIBU_PERF_CTL=CTL profiles the runs alone.
@@ -70,13 +58,6 @@ Verbrauch verbrauch()
             r.ru_nvcsw};
 }
 
-void spitzeZuruecksetzen()
-{
-    malloc_trim(0);
-    QFile f(QStringLiteral("/proc/self/clear_refs"));
-    if (f.open(QIODevice::WriteOnly))
-        f.write("5");
-}
 
 QString spaltenliste(const QSqlDatabase& db, const QString& tabelle)
 {
