@@ -1,5 +1,6 @@
 #pragma once
-// A monotonic clock in nanoseconds for the run's time counters (server, journal, write-back).
+// A monotonic clock in nanoseconds for the run's time counters (server, journal, write-back),
+// and the measurement of one statement against such a counter.
 
 #include <QElapsedTimer>
 
@@ -14,5 +15,18 @@ inline qint64 jetztNs()
     }();
     return uhr.nsecsElapsed();
 }
+
+// Counts one statement and adds the time until the end of its scope to the time counter.
+class Anweisungsuhr {
+public:
+    Anweisungsuhr(qint64& anweisungen, qint64& zeitNs) : zeitNs_(zeitNs), start_(jetztNs()) { ++anweisungen; }
+    ~Anweisungsuhr() { zeitNs_ += jetztNs() - start_; }
+    Anweisungsuhr(const Anweisungsuhr&) = delete;
+    Anweisungsuhr& operator=(const Anweisungsuhr&) = delete;
+
+private:
+    qint64& zeitNs_;
+    qint64 start_;
+};
 
 }  // namespace fibuimport

@@ -3,12 +3,10 @@
 #include "dataaccess/eqemdatabaseerror.h"
 #include "import/feldwerte.h"
 #include "import/journaltransaktion.h"
-#include "import/laufzeit.h"
 #include "import/wawileser.h"
 #include "store/failpoint.h"
 #include "store/lokaledatenbank.h"
 
-#include <QElapsedTimer>
 #include <QHash>
 #include <QSqlError>
 #include <QSqlQuery>
@@ -136,17 +134,6 @@ RueckschreibProtokoll::RueckschreibProtokoll(QSqlDatabase journal, WaWiLeser& wa
 
 RueckschreibProtokoll::~RueckschreibProtokoll() = default;
 
-RueckschreibProtokoll::Stoppuhr::Stoppuhr(RueckschreibProtokoll& p)
-    : protokoll(p), start(jetztNs())
-{
-    ++protokoll.anweisungen_;
-}
-
-RueckschreibProtokoll::Stoppuhr::~Stoppuhr()
-{
-    protokoll.zeitNs_ += jetztNs() - start;
-}
-
 void RueckschreibProtokoll::pruefen(const Rueckschreibung& r)
 {
     for (const QString* name : {&r.tabelle, &r.schluesselfeld, &r.kennzeichenfeld})
@@ -183,7 +170,7 @@ void RueckschreibProtokoll::vormerken(QVector<Rueckschreibung>& saetze)
         for (int ab = 0; ab < art.size();) {
             // The rest of a block one by one: no statement of its own length to prepare.
             const int n = art.size() - ab >= kSaetzeJeEinfuegen ? kSaetzeJeEinfuegen : 1;
-            Stoppuhr uhr(*this);
+            Anweisungsuhr uhr(anweisungen_, zeitNs_);
             QSqlQuery& q = einfuegen(saetze[art[ab]], n);
             int b = 0;
             for (int k = ab; k < ab + n; ++k) {
@@ -230,7 +217,7 @@ QSqlQuery& RueckschreibProtokoll::einfuegen(const Rueckschreibung& muster, int z
 
 QVector<Rueckschreibung> RueckschreibProtokoll::ausstehend()
 {
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, zeitNs_);
     QSqlQuery q(journal_);
     q.setForwardOnly(true);
     if (!q.exec(QStringLiteral("SELECT * FROM %1 ORDER BY Nr").arg(tabelle_)))
@@ -414,7 +401,7 @@ void RueckschreibProtokoll::gruppeSchreiben(const QVector<Rueckschreibung>& saet
         felder += QStringLiteral(", ") + muster.buchungsfeld;
     QHash<qint64, QSqlRecord> zeilen;
     try {
-        Stoppuhr uhr(*this);
+        Anweisungsuhr uhr(anweisungen_, zeitNs_);
         const QString lesen = QStringLiteral("SELECT %1 FROM %2 WHERE %3 IN (%4)")
                                   .arg(felder, muster.tabelle, muster.schluesselfeld, zahlenListe(schluessel));
         for (const QSqlRecord& z : wawi_.zeilen(lesen))
@@ -452,7 +439,7 @@ RueckschreibErgebnis RueckschreibProtokoll::einzelnSchreiben(const Rueckschreibu
     werte << r.schluessel;
     QString fehler;
     try {
-        Stoppuhr uhr(*this);
+        Anweisungsuhr uhr(anweisungen_, zeitNs_);
         wawi_.ausfuehren(sql, werte);
     } catch (const std::exception& e) {
         fehler = fehlerText(e);
@@ -475,7 +462,7 @@ bool RueckschreibProtokoll::zeileStimmt(const Rueckschreibung& r, bool* vorhande
     QString felder = r.kennzeichenfeld;
     if (!r.buchungsfeld.isEmpty())
         felder += QStringLiteral(", ") + r.buchungsfeld;
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, zeitNs_);
     const QVector<QSqlRecord> z =
         wawi_.zeilen(QStringLiteral("SELECT %1 FROM %2 WHERE %3 = ?").arg(felder, r.tabelle, r.schluesselfeld), {r.schluessel});
     *vorhanden = !z.isEmpty();
@@ -513,7 +500,7 @@ void RueckschreibProtokoll::abschliessen(const QVector<Rueckschreibung>& saetze,
         erledigt << r->nr;
     }
     nummernLoeschen(erledigt);
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, zeitNs_);
     t.commit();
 }
 
@@ -533,7 +520,7 @@ void RueckschreibProtokoll::erledigteFestschreiben()
         return;
     JournalTransaktion t(journal_);
     erledigteLoeschen();
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, zeitNs_);
     t.commit();
 }
 
@@ -553,7 +540,7 @@ void RueckschreibProtokoll::nummernLoeschen(QVector<qint64> nummern)
 
 void RueckschreibProtokoll::journalAusfuehren(const QString& sql, const QVariantList& werte)
 {
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, zeitNs_);
     QSqlQuery q(journal_);
     bool ok = werte.isEmpty() ? q.exec(sql) : q.prepare(sql);
     if (ok && !werte.isEmpty()) {

@@ -32,6 +32,7 @@
 // Fibu_Verbindlichkeit + FibuBuchung2), Zahlung (Zahlung by Zahlung: Fibu), Kassenbucheintrag
 // (the cash-book table by its first field: Fibu). Table and field names are plain identifiers.
 
+#include "import/laufzeit.h"
 #include "import/platzhalter.h"
 
 #include <QSqlDatabase>
@@ -147,13 +148,6 @@ private:
     void nummernLoeschen(QVector<qint64> nummern);
 
     // Counts and times one of the protocol's own statements.
-    struct Stoppuhr {
-        explicit Stoppuhr(RueckschreibProtokoll& p);
-        ~Stoppuhr();
-        RueckschreibProtokoll& protokoll;
-        qint64 start;
-    };
-
     QSqlDatabase journal_;
     WaWiLeser& wawi_;
     QString tabelle_;

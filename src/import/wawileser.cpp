@@ -1,9 +1,7 @@
 #include "import/wawileser.h"
 
 #include "dataaccess/tqemconnection.h"
-#include "import/laufzeit.h"
 
-#include <QElapsedTimer>
 #include <QSqlError>
 #include <QSqlQuery>
 
@@ -12,17 +10,6 @@ namespace fibuimport {
 namespace {
 constexpr int kBlock = 400;
 }  // namespace
-
-WaWiLeser::Stoppuhr::Stoppuhr(WaWiLeser& l)
-    : leser(l), start(jetztNs())
-{
-    ++leser.anweisungen_;
-}
-
-WaWiLeser::Stoppuhr::~Stoppuhr()
-{
-    leser.serverNs_ += jetztNs() - start;
-}
 
 WaWiLeser::WaWiLeser(TQemConnection& verbindung)
     : verbindung_(verbindung)
@@ -39,7 +26,7 @@ void WaWiLeser::transaktionBeginnen()
 {
     if (transaktion_)
         return;
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, serverNs_);
     QSqlDatabase db = verbindung_.Database();
     if (!db.transaction())
         throw EQemDatabaseError(QStringLiteral("Transaktion der Warenwirtschaft nicht begonnen: ") + db.lastError().text());
@@ -50,7 +37,7 @@ void WaWiLeser::transaktionFestschreiben()
 {
     if (!transaktion_)
         return;
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, serverNs_);
     transaktion_ = false;
     QSqlDatabase db = verbindung_.Database();
     if (!db.commit()) {
@@ -68,7 +55,7 @@ int WaWiLeser::serverType() const
 void WaWiLeser::jedeZeile(const QString& sql, const QVariantList& werte,
                           const std::function<void(const QSqlQuery&)>& zeile)
 {
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, serverNs_);
     QSqlQuery q(verbindung_.Database());
     q.setForwardOnly(true);
     verbindung_.NoteStatement(sql);
@@ -149,7 +136,7 @@ QVector<QSqlRecord> WaWiLeser::zeilenMit(const QString& tabelle, const QString& 
 
 int WaWiLeser::ausfuehren(const QString& sql, const QVariantList& werte)
 {
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, serverNs_);
     return verbindung_.ExecSQL(sql, werte);
 }
 
@@ -161,7 +148,7 @@ bool WaWiLeser::lokal() const
 QVector<int> WaWiLeser::jeZeileAusfuehren(const QString& sql, const Platzhalter& platzhalter,
                                           const QVector<QVariantList>& zeilen, QStringList& fehler)
 {
-    Stoppuhr uhr(*this);
+    Anweisungsuhr uhr(anweisungen_, serverNs_);
     QSqlDatabase db = verbindung_.Database();
     verbindung_.NoteStatement(sql);
     const bool eigeneTransaktion = !transaktion_;

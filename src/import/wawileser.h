@@ -7,6 +7,7 @@
 //
 // Throws EQemDatabaseError with the server's message.
 
+#include "import/laufzeit.h"
 #include "import/platzhalter.h"
 #include "import/zeilenleser.h"
 
@@ -87,7 +88,7 @@ public:
     template <typename F>
     auto gezaehlt(F&& senden)
     {
-        Stoppuhr uhr(*this);
+        Anweisungsuhr uhr(anweisungen_, serverNs_);
         return senden();
     }
 
@@ -99,13 +100,6 @@ public:
 private:
     void jeBlock(const QString& tabelle, const QString& spalten, const QString& feld, const QVariantList& schluessel,
                  const QString& ordnung, const std::function<void(const QSqlQuery&)>& zeile);
-
-    struct Stoppuhr {
-        explicit Stoppuhr(WaWiLeser& l);
-        ~Stoppuhr();
-        WaWiLeser& leser;
-        qint64 start;
-    };
 
     TQemConnection& verbindung_;
     qint64 anweisungen_ = 0;
