@@ -1,5 +1,6 @@
 # Connection, dialects, dataset core and queries.
 target_sources(fibu_dataaccess PRIVATE
+  anweisungmitwerten.h anweisungmitwerten.cpp
   datenbankfehler.h datenbankfehler.cpp
   eqemdatabaseerror.h
   leseabfrage.h leseabfrage.cpp

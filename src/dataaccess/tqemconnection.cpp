@@ -1,5 +1,6 @@
 #include "dataaccess/tqemconnection.h"
 
+#include "dataaccess/anweisungmitwerten.h"
 #include "dataaccess/sqlerrorlog.h"
 #include "dataaccess/tqemdataset.h"
 
@@ -331,18 +332,7 @@ QSqlQuery runStatement(const TQemConnection& conn, const QString& sql, const QVa
         throw EQemDatabaseError(QStringLiteral("Keine Verbindung zur Datenbank."));
     QSqlQuery q(db);
     q.setForwardOnly(true);
-    bool ok;
-    if (values.isEmpty()) {
-        ok = q.exec(sql);
-    } else {
-        ok = q.prepare(sql);
-        if (ok) {
-            for (int i = 0; i < values.size(); ++i)
-                q.bindValue(i, values.at(i));
-            ok = q.exec();
-        }
-    }
-    if (!ok)
+    if (!mitWertenAusfuehren(q, sql, values))
         throw EQemDatabaseError(TQemConnection::ErrorText(q.lastError()));
     return q;
 }

@@ -1,5 +1,6 @@
 #include "import/rueckschreibung.h"
 
+#include "dataaccess/anweisungmitwerten.h"
 #include "dataaccess/eqemdatabaseerror.h"
 #include "import/feldwerte.h"
 #include "import/journaltransaktion.h"
@@ -542,13 +543,7 @@ void RueckschreibProtokoll::journalAusfuehren(const QString& sql, const QVariant
 {
     Anweisungsuhr uhr(anweisungen_, zeitNs_);
     QSqlQuery q(journal_);
-    bool ok = werte.isEmpty() ? q.exec(sql) : q.prepare(sql);
-    if (ok && !werte.isEmpty()) {
-        for (int i = 0; i < werte.size(); ++i)
-            q.bindValue(i, werte[i]);
-        ok = q.exec();
-    }
-    if (!ok)
+    if (!mitWertenAusfuehren(q, sql, werte))
         throw std::runtime_error(("Journal: " + q.lastError().text()).toStdString());
 }
 

@@ -1,5 +1,6 @@
 #include "import/wawileser.h"
 
+#include "dataaccess/anweisungmitwerten.h"
 #include "dataaccess/tqemconnection.h"
 
 #include <QSqlError>
@@ -59,15 +60,7 @@ void WaWiLeser::jedeZeile(const QString& sql, const QVariantList& werte,
     QSqlQuery q(verbindung_.Database());
     q.setForwardOnly(true);
     verbindung_.NoteStatement(sql);
-    // A statement without values goes as it is (one round trip, as the data access layer sends
-    // it); with values it is prepared and bound.
-    bool ok = werte.isEmpty() ? q.exec(sql) : q.prepare(sql);
-    if (ok && !werte.isEmpty()) {
-        for (int i = 0; i < werte.size(); ++i)
-            q.bindValue(i, werte[i]);
-        ok = q.exec();
-    }
-    if (!ok)
+    if (!mitWertenAusfuehren(q, sql, werte))
         throw EQemDatabaseError(q.lastError().text() + QStringLiteral(" (") + sql + QStringLiteral(")"));
     while (q.next())
         zeile(q);
