@@ -79,7 +79,7 @@ KassenbuchLauf::Ergebnis KassenbuchLauf::ausfuehren(Feedback& feedback)
             protokoll_.erledigteFestschreiben();
         } catch (const std::exception& f) {
             // The marks are written; the records left complete again at the next start.
-            feedback.addMessage(QString::fromUtf8(f.what()));
+            feedback.addMessage(fehlerText(f));
             error1_ = true;
         }
         // The prepared statements must be gone before the journal mode goes back.
