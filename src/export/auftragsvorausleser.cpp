@@ -82,16 +82,14 @@ private:
             }
             cv_.notify_all();
             if (offen)
-                bedienen();
+                bedienen(db);
             db.close();
-            db = QSqlDatabase();
         }
         QSqlDatabase::removeDatabase(name_);
     }
 
-    void bedienen()
+    void bedienen(const QSqlDatabase& db)
     {
-        const QSqlDatabase db = QSqlDatabase::database(name_, false);
         for (;;) {
             QList<int> keys;
             {
